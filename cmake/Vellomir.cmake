@@ -1,0 +1,63 @@
+# Shared build settings for every Vellomir target.
+
+set(VELLOMIR_WARNINGS -Wall -Wextra -Wpedantic)
+if(VELLOMIR_WERROR)
+  list(APPEND VELLOMIR_WARNINGS -Werror)
+endif()
+
+if(VELLOMIR_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+elseif(VELLOMIR_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT VELLOMIR_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "VELLOMIR_SANITIZE must be empty, address or thread")
+endif()
+
+# vellomir_library(NAME [DEPS lib...] [SYSTEM_DEPS lib...])
+# A static library of every .cpp in the current folder (sub-folders included).
+function(vellomir_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VELLOMIR_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_SYSTEM_DEPS})
+endfunction()
+
+# vellomir_tests(FOLDER DEPS lib...)
+# tests/FOLDER/*_test.cpp become FOLDER_tests; *_thread_test.cpp become
+# FOLDER_thread_tests, labelled "threads" so that the ThreadSanitizer build runs them.
+function(vellomir_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  file(GLOB_RECURSE threaded CONFIGURE_DEPENDS ${dir}/*_thread_test.cpp)
+  set(plain ${all})
+  if(threaded)
+    list(REMOVE_ITEM plain ${threaded})
+  endif()
+  foreach(kind plain threaded)
+    if(NOT ${kind})
+      continue()
+    endif()
+    if(kind STREQUAL "plain")
+      set(target ${folder}_tests)
+      set(labels ${folder})
+    else()
+      set(target ${folder}_thread_tests)
+      set(labels "${folder};threads")
+    endif()
+    add_executable(${target} ${${kind}})
+    target_compile_options(${target} PRIVATE ${VELLOMIR_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+    gtest_discover_tests(${target}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    if(kind STREQUAL "threaded")
+      add_dependencies(thread_tests ${target})
+    endif()
+  endforeach()
+endfunction()

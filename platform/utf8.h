@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Host text (file names, environment, standard error) is UTF-8; the system's
+// text is std::wstring holding code points.
+std::string to_utf8(const std::wstring& text);
+// Invalid sequences become U+FFFD.
+std::wstring from_utf8(const std::string& text);
+
+}  // namespace platform

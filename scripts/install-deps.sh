@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs, when they are missing, the Debian packages that building, running
+# and testing Vellomir need. It downloads nothing but these packages.
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libmp3lame-dev libmad0-dev libgsm1-dev libmpcdec-dev libvorbisidec-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  # Tools that generate test fixtures and serve as reference encoders.
+  sox lame vorbis-tools musepack-tools
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then sudo_cmd=(sudo); else
+    echo "install-deps: missing packages (${missing[*]}) and neither root nor sudo" >&2
+    exit 1
+  fi
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+# A new machine's package lists may be empty: refresh them when a package is unknown.
+need_update=0
+for p in "${missing[@]}"; do
+  if ! apt-cache show "$p" >/dev/null 2>&1; then need_update=1; break; fi
+done
+if [ $need_update -eq 1 ]; then
+  "${sudo_cmd[@]}" apt-get update -q
+fi
+echo "install-deps: installing ${missing[*]}"
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds and runs every test three ways: an optimised build, a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded tests under
+# ThreadSanitizer. Any failure or sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+
+configure_and_build() {
+  local dir=$1 target=$2; shift 2
+  cmake -S . -B "build/$dir" -Wno-dev "$@" >/dev/null
+  cmake --build "build/$dir" -j "$jobs" --target "$target"
+}
+
+echo "== optimised build"
+configure_and_build release all -DCMAKE_BUILD_TYPE=Release -DVELLOMIR_WERROR=ON
+ctest --test-dir build/release -j "$jobs" --output-on-failure
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+configure_and_build asan all -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DVELLOMIR_SANITIZE=address
+ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+echo "== ThreadSanitizer build (threaded tests)"
+configure_and_build tsan thread_tests -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DVELLOMIR_SANITIZE=thread
+ctest --test-dir build/tsan -j "$jobs" -L threads --output-on-failure
