@@ -1,0 +1,40 @@
+#include "platform/device_root.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::mutex& root_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& override_root() {
+    static std::string root;
+    return root;
+}
+
+std::string from_environment() {
+    if (const char* dev = std::getenv("VELLOMIR_DEVICE"); dev && *dev) return dev;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/vellomir/device";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/vellomir/device";
+}
+
+}  // namespace
+
+std::string device_root() {
+    std::lock_guard<std::mutex> guard(root_mutex());
+    if (!override_root().empty()) return override_root();
+    return from_environment();
+}
+
+void set_device_root(const std::string& host_folder) {
+    std::lock_guard<std::mutex> guard(root_mutex());
+    override_root() = host_folder;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "tests/support/temp_device.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/device_root.h"
+
+namespace test {
+
+TempDevice::TempDevice() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vellomir-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    platform::set_device_root(root_);
+}
+
+TempDevice::~TempDevice() {
+    platform::set_device_root("");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void write_host_file(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_host_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace test
