@@ -1,0 +1,27 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+// An event, not signalled at first. An auto-reset event lets one waiter through
+// per set and clears itself; a manual-reset event stays set until reset.
+class Event {
+public:
+    explicit Event(bool manual_reset);
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    void set();
+    void reset();
+    // Waits without limit; true once signalled.
+    bool wait();
+    // Waits at most the given seconds; true when signalled, false on time-out.
+    bool wait_for(double seconds);
+    bool is_set() const;
+
+private:
+    const bool manual_reset_;
+    bool signalled_ = false;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+};
