@@ -1,5 +1,6 @@
 #include "platform/device_root.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -15,6 +16,8 @@ std::string& override_root() {
     static std::string root;
     return root;
 }
+
+std::atomic<unsigned long> generation{0};
 
 std::string from_environment() {
     if (const char* dev = std::getenv("VELLOMIR_DEVICE"); dev && *dev) return dev;
@@ -35,6 +38,9 @@ std::string device_root() {
 void set_device_root(const std::string& host_folder) {
     std::lock_guard<std::mutex> guard(root_mutex());
     override_root() = host_folder;
+    generation.fetch_add(1, std::memory_order_acq_rel);
 }
+
+unsigned long device_root_generation() { return generation.load(std::memory_order_acquire); }
 
 }  // namespace platform

@@ -12,4 +12,8 @@ std::string device_root();
 // an empty folder goes back to the environment's choice.
 void set_device_root(const std::string& host_folder);
 
+// Changes whenever set_device_root is called, so that what is kept per device
+// (its configuration, its prepared folders) is read again for a new root.
+unsigned long device_root_generation();
+
 }  // namespace platform

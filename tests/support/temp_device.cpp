@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/device_config.h"
 #include "platform/device_root.h"
 
 namespace test {
@@ -21,6 +22,11 @@ TempDevice::~TempDevice() {
     platform::set_device_root("");
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
+}
+
+void TempDevice::write_device_ini(const std::string& text) const {
+    write_host_file(host("device.ini"), text);
+    platform::reload_device_config();
 }
 
 void write_host_file(const std::string& path, const std::string& bytes) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// How a file is opened: access, and what happens when it exists or not.
+enum class OpenMode {
+    read_existing,           // read; the file must exist
+    write_create_always,     // write; created, or emptied when it exists
+    write_open_always,       // write; created when missing, kept when it exists
+    read_write_open_always,  // read and write; created when missing
+};
+
+// A regular file of the device, opened through the mount table. Only regular
+// files open: a folder, a device node, a pipe or a link is refused.
+class HostFile {
+public:
+    HostFile() = default;
+    ~HostFile();
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    bool open(const std::wstring& device_path, OpenMode mode);
+    bool is_open() const { return fd_ >= 0; }
+    void close();
+
+    // Reads until n bytes or the end of the file; the count read, -1 on failure.
+    std::int64_t read(void* destination, std::size_t n);
+    // Writes all n bytes, looping over partial writes; the count written, which
+    // is less than n only when the host refused the rest.
+    std::int64_t write(const void* source, std::size_t n);
+    // Moves to an absolute position (past the end is allowed); false on failure.
+    bool seek(std::int64_t position);
+    // The position; -1 on failure.
+    std::int64_t tell() const;
+    // The size; -1 on failure.
+    std::int64_t size() const;
+    // Sets the end of the file at size; the position is not changed.
+    bool truncate(std::int64_t size);
+    // Writes the file's data through to storage.
+    bool sync();
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace platform
