@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The four trees of the registry.
+enum class RegistryRoot { classes_root, local_machine, users, current_user };
+
+// The value types the system uses; any other type number is kept as it is.
+constexpr std::uint32_t registry_type_string = 1;
+constexpr std::uint32_t registry_type_dword = 4;
+
+// A typed value as raw bytes: strings are UTF-16LE, normally with their
+// terminating zero unit; numbers are 4 little-endian bytes.
+struct RegistryValue {
+    std::uint32_t type = 0;
+    std::string data;
+
+    bool operator==(const RegistryValue& other) const {
+        return type == other.type && data == other.data;
+    }
+    bool operator!=(const RegistryValue& other) const { return !(*this == other); }
+};
+
+// The device's registry: keys under four roots, typed values (the default value
+// has the empty name), shared by every process that uses the same device root.
+//
+// Keys and value names are matched without regard to case and keep the case they
+// were created with. A key path is its components joined by "\"; empty
+// components are skipped, and a component longer than 255 characters is refused.
+//
+// Storage: the file "registry.txt" in the device root, UTF-8 text that a person can
+// read and mend (see the comment at the top of every file written). Every change is
+// published at once: under an exclusive lock on "registry.lock" the store re-reads
+// the file when another process replaced it, applies the change, writes the whole
+// text to "registry.txt.tmp" and renames it over the file. A kill at any moment
+// therefore leaves the old file or the new one, and changes of several processes
+// merge value by value. flush() makes the published file durable (fsync).
+// Every call first checks whether the file was replaced (or the device root
+// changed) and re-reads it then, so a process sees what others wrote.
+//
+// A file with unreadable lines is loaded as far as it can be read; each bad line
+// is reported on standard error and in problems() with its line number, and the
+// file is copied to "registry.txt.bad" before it is first rewritten.
+//
+// Watches: watch() registers a callback for one value. Each change of that value
+// (set in this process, or seen in another process's file when it is re-read)
+// queues one notice; poll() re-reads the file when it changed and runs the queued
+// callbacks on the calling thread, outside the store's lock (so a callback may use
+// the store). The program's message loop calls poll() as part of its loop; tests
+// call it directly. Writing a value's current data again is no change.
+//
+// Thread-safe: every operation may be called from any thread.
+class RegistryStore {
+public:
+    RegistryStore();
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // The process's store. Separate objects behave as separate processes would.
+    static RegistryStore& instance();
+
+    // Creates the key and any missing parents; true when the key exists afterwards.
+    bool create_key(RegistryRoot root, const std::wstring& path);
+    // Whether the key exists; creates nothing.
+    bool key_exists(RegistryRoot root, const std::wstring& path);
+    // Writes the value, creating its key; true when it was written (or already held
+    // exactly these bytes).
+    bool set_value(RegistryRoot root, const std::wstring& path, const std::wstring& name,
+                   const RegistryValue& value);
+    // The value of an existing key; false (out untouched) when key or value is missing.
+    bool get_value(RegistryRoot root, const std::wstring& path, const std::wstring& name,
+                   RegistryValue* out);
+    // Names of the key's direct sub-keys, ordered by their case-folded names; false
+    // (and out emptied) when the key does not exist. Creates nothing.
+    bool subkeys(RegistryRoot root, const std::wstring& path, std::vector<std::wstring>* out);
+    // Syncs the file and its folder to the disk; true when nothing failed.
+    bool flush();
+
+    // Returns a watch id (> 0). The value need not exist yet.
+    int watch(RegistryRoot root, const std::wstring& path, const std::wstring& name,
+              std::function<void()> on_change);
+    void unwatch(int id);
+    // Re-reads a replaced file and runs the callbacks of queued changes; returns how
+    // many ran.
+    int poll();
+
+    // The unreadable lines of the file last read ("registry.txt line 4: ...").
+    std::vector<std::string> problems();
+    // Host path of the registry file under the current device root.
+    static std::string file_path();
+
+    struct Key;
+    struct Identity {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long mtime_sec = 0, mtime_nsec = 0;
+        bool operator==(const Identity& o) const;
+    };
+
+private:
+    struct Watch {
+        RegistryRoot root;
+        std::wstring path, name;
+        std::function<void()> on_change;
+        bool had_value = false;
+        RegistryValue last;
+    };
+
+    void sync_locked();
+    void reload_locked();
+    void reset_locked();
+    void note_changes_locked();
+    bool write_locked();
+    Key* find_key_locked(RegistryRoot root, const std::vector<std::wstring>& components);
+    const RegistryValue* find_value_locked(RegistryRoot root, const std::wstring& path,
+                                           const std::wstring& name);
+    // Applies change under the file lock and publishes the result.
+    bool publish_locked(const std::function<bool()>& change);
+
+    std::mutex mutex_;
+    std::string root_folder_;
+    bool loaded_ = false;
+    Identity identity_;
+    int held_fd_ = -1;
+    std::unique_ptr<Key> roots_[4];
+    std::vector<std::string> problems_;
+    bool backup_pending_ = false;
+    std::map<int, Watch> watches_;
+    int next_watch_ = 1;
+    std::vector<int> pending_;
+};
+
+}  // namespace platform
