@@ -120,6 +120,14 @@ Mount choose_mount(const std::vector<std::wstring>& parts, size_t* depth) {
 
 bool same_name(const std::wstring& a, const std::wstring& b) { return fold(a) == fold(b); }
 
+bool same_device_path(const std::wstring& a, const std::wstring& b) {
+    std::vector<std::wstring> pa, pb;
+    if (!split(a, &pa) || !split(b, &pb) || pa.size() != pb.size()) return false;
+    for (size_t i = 0; i < pa.size(); ++i)
+        if (!same_name(pa[i], pb[i])) return false;
+    return true;
+}
+
 std::vector<Mount> mount_table() {
     auto config = device_config();
     std::vector<Mount> table;

@@ -33,6 +33,10 @@ bool find_mount(const std::wstring& device_path, Mount* mount);
 // The same comparison of names that the lookup uses (Unicode case folding).
 bool same_name(const std::wstring& a, const std::wstring& b);
 
+// Whether two device paths name the same place: the same components without
+// regard to case ("/" and "\" alike, empty and "." components ignored).
+bool same_device_path(const std::wstring& a, const std::wstring& b);
+
 // Makes the device root and its expected folders when they are missing; called
 // by host_path, and by whoever lists the root before any path was used.
 void prepare_device_root();
