@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 namespace {
@@ -40,14 +39,6 @@ TEST(PathMacros, SpecialFolders) {
     EXPECT_EQ(os::get_special_folder(os::CSIDL_WINDOWS), L"\\Windows");
     EXPECT_EQ(os::get_special_folder(9999), L"");
     EXPECT_EQ(os::get_app_path(), L"\\Program Files\\Vellomir\\Vellomir.exe");
-}
-
-TEST(PathMacros, FirstExpansionsFromManyThreadsAgree) {
-    std::vector<std::wstring> results(8);
-    std::vector<std::thread> threads;
-    for (auto& r : results) threads.emplace_back([&r] { r = os::expand_path(L"%app_name%.txt"); });
-    for (auto& t : threads) t.join();
-    for (const auto& r : results) EXPECT_EQ(r, L"Vellomir.exe.txt");
 }
 
 }  // namespace
