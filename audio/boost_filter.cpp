@@ -112,7 +112,9 @@ void BoostFilter::release_held() {
 
 void BoostFilter::on_data(const AudioChunk& chunk) {
     Lock guard(lock());
-    const bool boosted = gain_ > 1 && chunk.bits == 16 && chunk.channels == 1;
+    // A chunk without a rate has no 100 ms to look ahead by: it would be held
+    // back for ever, so it passes like any other format the node does not boost.
+    const bool boosted = gain_ > 1 && chunk.bits == 16 && chunk.channels == 1 && chunk.rate > 0;
     // Held-back samples are older than this chunk, so they go out before it
     // whenever they cannot be joined to it: when the boost was switched off, or
     // the format changed.

@@ -11,8 +11,8 @@
 // peak that dominates the 100 ms around it the node holds samples back between
 // chunks (0.1 to 1.1 s of them), so whoever ends a recording calls flush() first.
 //
-// Only 16-bit mono is boosted; everything else, and everything at boost 1, goes
-// through untouched. Results are clamped to the 16-bit range.
+// Only 16-bit mono with a rate is boosted; everything else, and everything at
+// boost 1, goes through untouched. Results are clamped to the 16-bit range.
 class BoostFilter : public Consumer<AudioChunk>, public Producer<AudioChunk> {
 public:
     BoostFilter();

@@ -215,6 +215,7 @@ TEST(BoostFilter, PassesOtherFormatsAndBoostOneUntouched) {
         {"boost 1", 1, pcm16(loud, kRate)},
         {"stereo", 4, pcm16(loud, kRate, 2)},
         {"8-bit", 4, test::pcm8(std::vector<u8>(4410, 200), kRate)},
+        {"no rate", 4, pcm16(loud, 0)},
     };
     for (const Case& c : cases) {
         BoostFilter boost;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "audio/boost_filter.h"
@@ -33,29 +34,56 @@ TEST(GraphThreads, PushWhileAnotherThreadRelinks) {
     test::SourceNode<AudioChunk> source;
     CheckingSink first(&source), second(&source);
     const AudioChunk chunk = pcm16(std::vector<s16>(8, 1), 8000);
-    const int pushes = 20000;
+    const int relinks = 30000;
 
-    std::atomic<bool> done{false};
+    // Both loops start together; the pusher goes on until the relinking is done.
+    std::atomic<bool> started{false}, done{false};
+    u64 pushes = 0;
     std::thread pusher([&] {
-        for (int i = 0; i < pushes; ++i) push<AudioChunk>(&source, chunk);
-        done = true;
+        started = true;
+        while (!done) {
+            push<AudioChunk>(&source, chunk);
+            ++pushes;
+        }
     });
-    for (int i = 0; !done; ++i) {
+    while (!started) std::this_thread::yield();
+    for (int i = 0; i < relinks; ++i) {
         switch (i % 3) {
             case 0: connect<AudioChunk>(&source, &first); break;
             case 1: connect<AudioChunk>(&source, &second); break;
             default: connect<AudioChunk>(&source, nullptr); break;
         }
     }
+    done = true;
     pusher.join();
     connect<AudioChunk>(&source, nullptr);
 
     Lock a(first.lock()), b(second.lock());
     EXPECT_EQ(first.unlinked_deliveries, 0);
     EXPECT_EQ(second.unlinked_deliveries, 0);
-    EXPECT_LE(first.received + second.received, u64(pushes) * chunk.data.size());
+    EXPECT_LE(first.received + second.received, pushes * chunk.data.size());
     EXPECT_EQ(first.producer(), nullptr);
     EXPECT_EQ(second.producer(), nullptr);
+}
+
+// A push that read its consumer link just before the link changed hands its
+// chunk to nobody rather than to the consumer it was unlinked from.
+TEST(GraphThreads, PushWaitingForAnUnlinkedConsumerDropsItsChunk) {
+    test::SourceNode<AudioChunk> source;
+    CheckingSink first(&source), second(&source);
+    connect<AudioChunk>(&source, &first);
+    first.lock().lock();
+    std::thread pusher([&] { push<AudioChunk>(&source, pcm16({1, 2}, 8000)); });
+    // Time for the pusher to find first linked and wait for its lock; had it not
+    // got that far yet, it finds second linked, and the checks still hold.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    connect<AudioChunk>(&source, &second);
+    first.lock().unlock();
+    pusher.join();
+    Lock a(first.lock()), b(second.lock());
+    EXPECT_EQ(first.received, 0u);
+    EXPECT_EQ(first.unlinked_deliveries, 0);
+    EXPECT_EQ(second.unlinked_deliveries, 0);
 }
 
 // The record chain is pushed on one thread (boost, meter, counter, sink) while
