@@ -35,6 +35,34 @@ void crossfade(s16* s, s32 from, s32 to, s64 old_gain, s64 new_gain) {
     }
 }
 
+// The smallest distance k (1 .. w) at which a sample louder than the one at p
+// lies, looking back no further than first and forward no further than the end
+// of n; w when none lies within w - 1. Whole blocks without a louder sample on
+// either side are skipped at once.
+s32 quieter_reach(const u16* magnitudes, s32 p, s32 first, s32 n, s32 w) {
+    const u16 peak = magnitudes[p];
+    const s32 back = p - first;  // distances that stay at or after first
+    const s32 ahead = n - 1 - p;  // distances that stay before n
+    const s32 block = 32;
+    s32 k = 1;
+    while (k < w) {
+        const s32 stop = std::min(k + block, w);
+        const s32 back_stop = std::min(stop, back + 1);
+        const s32 ahead_stop = std::min(stop, ahead + 1);
+        unsigned louder = 0;
+        for (s32 j = k; j < back_stop; ++j) louder |= unsigned(magnitudes[p - j] > peak);
+        for (s32 j = k; j < ahead_stop; ++j) louder |= unsigned(magnitudes[p + j] > peak);
+        if (louder) {
+            for (; k < stop; ++k) {
+                if (k <= back && magnitudes[p - k] > peak) return k;
+                if (k <= ahead && magnitudes[p + k] > peak) return k;
+            }
+        }
+        k = stop;
+    }
+    return w;
+}
+
 void decode16(const u8* bytes, s32 count, s16* out) {
     for (s32 i = 0; i < count; ++i) out[i] = s16(u16(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
 }
@@ -151,6 +179,12 @@ s32 BoostFilter::process(s16* s, s32 n, s32 rate) {
     const s32 limit = n - w;  // the last w samples are look-ahead only
     if (limit <= 0) return 0;
 
+    // Magnitudes of the samples as they came: only samples not yet settled are
+    // ever looked at, and those are unchanged.
+    magnitudes_.resize(static_cast<size_t>(n));
+    u16* magnitudes = magnitudes_.data();
+    for (s32 i = 0; i < n; ++i) magnitudes[i] = u16(magnitude(s[i]));
+
     s32 position = 0;  // samples already settled in this call
     s32 start = 0;     // start of the current stretch
     s32 best_length = 0, best_end = 0, best_peak = previous_peak_;
@@ -178,12 +212,7 @@ s32 BoostFilter::process(s16* s, s32 n, s32 rate) {
                 start = z;
                 continue;
             }
-            s32 k = 1;
-            while (k < w) {
-                if (p - k >= position && magnitude(s[p - k]) > peak_magnitude) break;
-                if (p + k < n && magnitude(s[p + k]) > peak_magnitude) break;
-                ++k;
-            }
+            const s32 k = quieter_reach(magnitudes, p, position, n, w);
             if (k >= best_length) {
                 best_length = k;
                 best_end = z;

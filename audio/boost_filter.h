@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "audio/audio_chunk.h"
 #include "audio/node.h"
 
@@ -53,4 +55,6 @@ private:
     s32 previous_peak_ = 0;
     // The Q14 gain of the last sample handed on.
     s64 last_gain_ = 16384;
+    // Scratch for process(), kept to spare an allocation per chunk.
+    std::vector<u16> magnitudes_;
 };
