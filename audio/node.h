@@ -124,8 +124,9 @@ void connect(Producer<T>* from, Consumer<graph_detail::same_t<T>>* to) {
 }
 
 // Hands chunk to from's consumer under that consumer's lock; nothing when from
-// has no consumer, or when the link changed before the lock was taken to a
-// consumer whose lock is not held.
+// has no consumer. When from is relinked while push waits for the lock, the
+// chunk goes to nobody: it is only ever handed to a consumer whose lock push
+// holds and that is linked at that moment.
 template <class T>
 void push(Producer<T>* from, const graph_detail::same_t<T>& chunk) {
     Consumer<T>* target = from->consumer();
