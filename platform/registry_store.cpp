@@ -259,8 +259,9 @@ const char kHeader[] =
     "; Vellomir registry. Each [key] line names a key by its full path; the lines\n"
     "; after it are the key's values: \"name\"=value, or @=value for the default value.\n"
     "; A value is \"text\" (a string), dword:0000002a (a 32-bit number in hex) or\n"
-    "; hex(N):aa,bb (raw bytes of type N). In names and texts \\\\ is a backslash,\n"
-    "; \\\" a double quote and \\u{HEX} any character. Lines starting with ; are comments.\n";
+    "; hex(N):aa,bb (raw bytes of type N). In texts and names in double quotes \\\\ is\n"
+    "; a backslash and \\\" a double quote; there and in key names \\u{HEX} is any\n"
+    "; character. Lines starting with ; are comments.\n";
 
 void append_key(std::string& out, const std::string& path, const Key& key, bool is_root) {
     if (!is_root || !key.values.empty()) {
