@@ -37,14 +37,8 @@ u32 BufferedReader::skip(u32 n) {
         u32 rest = n - total;
         u32 whole = rest / buffer_.size() * buffer_.size();
         if (whole > 0) {
-            u32 skipped = source_->skip(whole);
-            total += std::min(skipped, whole);
-            // What the source could not skip is not wanted from the next buffer:
-            // that would hand out bytes from the wrong place.
-            if (skipped < whole) {
-                position_ = end_ = 0;
-                return total;
-            }
+            // A source cannot report more than it was asked to skip.
+            total += std::min(source_->skip(whole), whole);
         }
         if (!refill()) return total;
     }
