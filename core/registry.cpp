@@ -37,8 +37,11 @@ bool read_value(const std::wstring& key_path, const std::wstring& name, Registry
     std::wstring sub_key;
     if (!open_path(key_path, &root, &sub_key)) return false;
     RegistryStore& store = RegistryStore::instance();
-    if (!store.create_key(root, sub_key)) return false;
-    return store.get_value(root, sub_key, name, value);
+    // The same as creating the key first, in one look at the store when the value
+    // is there (the log reads its switch on every line).
+    if (store.get_value(root, sub_key, name, value)) return true;
+    store.create_key(root, sub_key);
+    return false;
 }
 
 bool write_value(const std::wstring& key_path, const std::wstring& name, u32 type,

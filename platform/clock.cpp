@@ -62,6 +62,18 @@ std::uint32_t tick_count() { return current().tick_count(); }
 
 SystemTime local_time() { return current().local_time(); }
 
+bool local_file_time(std::int64_t unix_seconds, std::int64_t nanoseconds, std::uint64_t* out) {
+    tm parts;
+    time_t seconds = static_cast<time_t>(unix_seconds);
+    if (!localtime_r(&seconds, &parts)) return false;
+    // Seconds from 1601-01-01 to 1970-01-01.
+    constexpr std::int64_t kUnixEpoch = 11644473600;
+    std::int64_t local = unix_seconds + parts.tm_gmtoff + kUnixEpoch;
+    if (local < 0 || nanoseconds < 0 || nanoseconds >= 1000000000) return false;
+    *out = static_cast<std::uint64_t>(local) * 10000000u + static_cast<std::uint64_t>(nanoseconds / 100);
+    return true;
+}
+
 void install_clock(Clock* clock) { installed.store(clock, std::memory_order_release); }
 
 ManualClock::ManualClock() : ManualClock(0, start_of_2000()) {}

@@ -23,6 +23,11 @@ public:
 std::uint32_t tick_count();
 SystemTime local_time();
 
+// A host file's time (seconds and nanoseconds since 1970-01-01 UTC) as a file
+// time in the local time of the host's time zone at that moment; false for a
+// moment before 1601 (out untouched).
+bool local_file_time(std::int64_t unix_seconds, std::int64_t nanoseconds, std::uint64_t* out);
+
 // Installs a clock for the whole process (not owned); null goes back to the host's.
 // The clock must outlive its installation.
 void install_clock(Clock* clock);
