@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -81,6 +83,10 @@ TEST_F(FileTest, OnlyRegularFilesOpen) {
     EXPECT_FALSE(File(L"\\My Documents\\folder", FILE_READ).is_open());
     EXPECT_FALSE(File(L"\\My Documents\\folder", FILE_READ_WRITE).is_open());
     EXPECT_FALSE(File(L"\\My Documents\\..\\..\\x", FILE_CREATE).is_open());
+    // A pipe named like a recording neither opens nor holds the open.
+    ASSERT_EQ(mkfifo(host("pipe.mp3").c_str(), 0600), 0);
+    for (int mode : {FILE_READ, FILE_CREATE, FILE_APPEND, FILE_READ_WRITE})
+        EXPECT_FALSE(File(L"\\My Documents\\pipe.mp3", mode).is_open()) << mode;
 }
 
 TEST_F(FileTest, NamesAreFoundInAnyCaseAndKeepTheirsWhenNew) {

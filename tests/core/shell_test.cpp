@@ -7,6 +7,7 @@
 #include "core/dynamic_library.h"
 #include "platform/utf8.h"
 #include "tests/support/launch_log.h"
+#include "tests/support/log_switch.h"
 #include "tests/support/temp_device.h"
 
 namespace {
@@ -79,6 +80,16 @@ TEST_F(ShellTest, HostCommandsComeFromTheDeviceConfiguration) {
               (std::vector<Argv>{{"mailer", "--to", "x", "--file=%1", "--go", device.host("My Documents/a.mp3")},
                                  {"/opt/web browser", "http://example.org/"},
                                  {"/opt/vellomir/vellomir", "record", "x y"}}));
+}
+
+TEST_F(ShellTest, EachStartIsLogged) {
+    test::LogSwitch log_switch(device);
+    log_switch.set(1);
+    os::execute_file(L"%windows%/Tmail.exe", L"-attach \"\\My Documents\\x.mp3\"");
+    os::execute_file(L"%app_path%/help/a.htm", std::vector<std::wstring>{L"a b", L"c"});
+    EXPECT_EQ(log_switch.text(),
+              L"execute_file(\\Windows\\Tmail.exe} {-attach \"\\My Documents\\x.mp3\")\n"
+              L"execute_file(\\Program Files\\Vellomir\\help\\a.htm} {\"a b\" c)\n");
 }
 
 TEST(DynamicLibraryTest, UnknownLibrariesLeaveTheFeatureOut) {
