@@ -37,7 +37,8 @@ struct RegistryValue {
 // components are skipped, and a component longer than 255 characters is refused.
 //
 // Storage: the file "registry.txt" in the device root, UTF-8 text that a person can
-// read and mend (see the comment at the top of every file written). Every change is
+// read and mend while no program of the device runs (the comment at the top of
+// every file written explains the form). Every change is
 // published at once: under an exclusive lock on "registry.lock" the store re-reads
 // the file when another process replaced it, applies the change, writes the whole
 // text to "registry.txt.tmp" and renames it over the file. A kill at any moment

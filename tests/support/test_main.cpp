@@ -1,6 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Tests never touch the user's own device (reading a setting creates its key, and
+// the log reads one on every line): outside a TempDevice the device root is a
+// sandbox of this run, which the re-executed children of death tests share.
+class DeviceSandbox {
+public:
+    DeviceSandbox() {
+        if (const char* inherited = std::getenv("VELLOMIR_TEST_SANDBOX"); inherited && *inherited) {
+            setenv("VELLOMIR_DEVICE", inherited, 1);
+            return;
+        }
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vellomir-tests-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        root_ = pattern;
+        setenv("VELLOMIR_TEST_SANDBOX", root_.c_str(), 1);
+        setenv("VELLOMIR_DEVICE", root_.c_str(), 1);
+    }
+    ~DeviceSandbox() {
+        if (root_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    DeviceSandbox(const DeviceSandbox&) = delete;
+    DeviceSandbox& operator=(const DeviceSandbox&) = delete;
+
+private:
+    std::string root_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    DeviceSandbox sandbox;
     ::testing::InitGoogleTest(&argc, argv);
     // Death tests fork; the threadsafe style re-executes the binary so that
     // threads of earlier tests cannot leave locks held in the child.
