@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace platform {
 namespace {
 
@@ -68,12 +70,7 @@ struct QueueHolder {
 
 thread_local QueueHolder holder;
 
-// The tick count in milliseconds, wrapping at 32 bits.
-std::uint32_t now() {
-    using namespace std::chrono;
-    return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+std::uint32_t now() { return tick_count(); }
 
 bool is_due(const TimerEntry& timer, std::uint32_t at) {
     return static_cast<std::int32_t>(timer.deadline - at) <= 0;
@@ -226,27 +223,51 @@ void post_quit_message(int exit_code) {
     queue.exit_code = exit_code;
 }
 
-bool get_message(Message* out, WindowId window, unsigned first, unsigned last) {
+namespace {
+
+WaitResult wait_locked(std::unique_lock<std::mutex>& guard, Message* out, WindowId window,
+                       unsigned first, unsigned last, const std::chrono::milliseconds* limit) {
     Registry& reg = registry();
-    std::unique_lock<std::mutex> guard(reg.mutex);
     Queue& queue = own_queue_locked(reg);
+    auto give_up = std::chrono::steady_clock::now() + (limit ? *limit : std::chrono::milliseconds(0));
     for (;;) {
-        if (window != 0 && !owns_window_locked(reg, queue, window)) return false;
+        if (window != 0 && !owns_window_locked(reg, queue, window)) return WaitResult::failed;
         switch (take_locked(queue, out, window, first, last, true, false)) {
-            case Taken::message: return true;
-            case Taken::quit: return false;
+            case Taken::message: return WaitResult::message;
+            case Taken::quit: return WaitResult::quit;
             case Taken::nothing: break;
         }
-        if (queue.timers.empty()) {
-            queue.changed.wait(guard);
-            continue;
+        auto wake = std::chrono::steady_clock::time_point::max();
+        if (!queue.timers.empty()) {
+            std::uint32_t at = now();
+            std::int64_t least = kClockRecheck.count();
+            for (const TimerEntry& timer : queue.timers)
+                least = std::min<std::int64_t>(least, static_cast<std::int32_t>(timer.deadline - at));
+            wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(least, 1));
         }
-        std::uint32_t at = now();
-        std::int64_t least = kClockRecheck.count();
-        for (const TimerEntry& timer : queue.timers)
-            least = std::min<std::int64_t>(least, static_cast<std::int32_t>(timer.deadline - at));
-        queue.changed.wait_for(guard, std::chrono::milliseconds(std::max<std::int64_t>(least, 1)));
+        if (limit) {
+            if (std::chrono::steady_clock::now() >= give_up) return WaitResult::timeout;
+            wake = std::min(wake, give_up);
+        }
+        if (wake == std::chrono::steady_clock::time_point::max())
+            queue.changed.wait(guard);
+        else
+            queue.changed.wait_until(guard, wake);
     }
+}
+
+}  // namespace
+
+bool get_message(Message* out, WindowId window, unsigned first, unsigned last) {
+    std::unique_lock<std::mutex> guard(registry().mutex);
+    return wait_locked(guard, out, window, first, last, nullptr) == WaitResult::message;
+}
+
+WaitResult wait_message(Message* out, WindowId window, unsigned first, unsigned last,
+                        std::uint32_t timeout_ms) {
+    std::unique_lock<std::mutex> guard(registry().mutex);
+    std::chrono::milliseconds limit(timeout_ms);
+    return wait_locked(guard, out, window, first, last, &limit);
 }
 
 bool peek_message(Message* out, WindowId window, unsigned first, unsigned last, bool remove) {

@@ -70,6 +70,11 @@ void post_quit_message(int exit_code);
 // then taken) or when the filter names a window that this thread does not own
 // (that message is never coming).
 bool get_message(Message* out, WindowId window, unsigned first, unsigned last);
+// get_message with a limit: waits at most timeout_ms milliseconds of real time
+// (not of the platform clock: it bounds how long a thread may hang).
+enum class WaitResult { message, quit, timeout, failed };
+WaitResult wait_message(Message* out, WindowId window, unsigned first, unsigned last,
+                        std::uint32_t timeout_ms);
 // Does not wait; true when a message passed the filters, removed when remove.
 bool peek_message(Message* out, WindowId window, unsigned first, unsigned last, bool remove);
 // Hands the message to its window's procedure (on this, the owning, thread); 0

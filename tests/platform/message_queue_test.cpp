@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_clock.h"
+
 #include <vector>
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 using platform::Message;
 using platform::WindowId;
 using platform::WM_QUIT;
+using platform::WM_TIMER;
 using platform::WM_USER;
 
 // Every test runs on the test program's main thread, so each starts from and
@@ -160,6 +163,73 @@ TEST_F(MessageQueue, PumpDispatchesUntilIdleAndLeavesTheQuit) {
     EXPECT_TRUE(platform::quit_pending());
     Message m;
     EXPECT_FALSE(platform::get_message(&m, 0, 0, 0));
+}
+
+TEST_F(MessageQueue, TimersFireOncePerPeriodHoweverLateAndStopWhenKilled) {
+    test::TestClock clock(1000);
+    std::vector<Message> seen;
+    WindowId w = make_window(&seen);
+    ASSERT_TRUE(platform::set_timer(w, 7, 100));
+    clock.advance(99);
+    EXPECT_EQ(platform::pump_messages(), 0u);
+    clock.advance(1);
+    EXPECT_EQ(platform::pump_messages(), 1u);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].message, WM_TIMER);
+    EXPECT_EQ(seen[0].wparam, 7u);
+    EXPECT_EQ(seen[0].window, w);
+    // Late by several periods: still one message, and the next period counts
+    // from when it was taken.
+    clock.advance(450);
+    EXPECT_EQ(platform::pump_messages(), 1u);
+    clock.advance(99);
+    EXPECT_EQ(platform::pump_messages(), 0u);
+    clock.advance(1);
+    EXPECT_EQ(platform::pump_messages(), 1u);
+    // Setting it again restarts its period.
+    clock.advance(50);
+    ASSERT_TRUE(platform::set_timer(w, 7, 100));
+    clock.advance(60);
+    EXPECT_EQ(platform::pump_messages(), 0u);
+    EXPECT_TRUE(platform::kill_timer(w, 7));
+    EXPECT_FALSE(platform::kill_timer(w, 7));
+    clock.advance(1000);
+    EXPECT_EQ(platform::pump_messages(), 0u);
+}
+
+TEST_F(MessageQueue, TimersComeAfterPostedMessagesAndAcrossTheTickWrap) {
+    test::TestClock clock(0xFFFFFFF0u);
+    WindowId w = make_window();
+    ASSERT_TRUE(platform::set_timer(w, 1, 0));  // at least 1 ms
+    ASSERT_TRUE(platform::set_timer(w, 2, 32));  // due after the wrap
+    EXPECT_EQ(drain(0, 0, 0), std::vector<unsigned>{});
+    clock.advance(1);
+    ASSERT_TRUE(platform::post_message(w, WM_USER, 0, 0));
+    EXPECT_EQ(drain(0, 0, 0), (std::vector<unsigned>{WM_USER, WM_TIMER}));
+    EXPECT_TRUE(platform::kill_timer(w, 1));
+    clock.advance(30);
+    EXPECT_EQ(drain(0, 0, 0), std::vector<unsigned>{});
+    clock.advance(1);
+    Message m;
+    ASSERT_TRUE(platform::peek_message(&m, w, WM_TIMER, WM_TIMER, true));
+    EXPECT_EQ(m.wparam, 2u);
+    // A range that leaves WM_TIMER out does not see it.
+    clock.advance(32);
+    EXPECT_FALSE(platform::peek_message(&m, w, WM_USER, WM_USER, true));
+}
+
+TEST_F(MessageQueue, BoundedWaitEndsWithoutAMessage) {
+    WindowId w = make_window();
+    Message m;
+    EXPECT_EQ(platform::wait_message(&m, w, WM_USER + 5, WM_USER + 5, 20),
+              platform::WaitResult::timeout);
+    ASSERT_TRUE(platform::post_message(w, WM_USER + 5, 0, 0));
+    EXPECT_EQ(platform::wait_message(&m, w, WM_USER + 5, WM_USER + 5, 20),
+              platform::WaitResult::message);
+    platform::post_quit_message(0);
+    EXPECT_EQ(platform::wait_message(&m, w, WM_USER + 5, WM_USER + 5, 20),
+              platform::WaitResult::quit);
+    EXPECT_EQ(platform::wait_message(&m, 0x7fffffff, 0, 0, 20), platform::WaitResult::failed);
 }
 
 TEST_F(MessageQueue, UnknownTargetsAreRefused) {
