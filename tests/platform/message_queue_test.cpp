@@ -166,7 +166,8 @@ TEST_F(MessageQueue, PumpDispatchesUntilIdleAndLeavesTheQuit) {
 }
 
 TEST_F(MessageQueue, TimersFireOncePerPeriodHoweverLateAndStopWhenKilled) {
-    test::TestClock clock(1000);
+    test::TestClock clock;
+    clock.set_ticks(1000);
     std::vector<Message> seen;
     WindowId w = make_window(&seen);
     ASSERT_TRUE(platform::set_timer(w, 7, 100));
@@ -198,7 +199,8 @@ TEST_F(MessageQueue, TimersFireOncePerPeriodHoweverLateAndStopWhenKilled) {
 }
 
 TEST_F(MessageQueue, TimersComeAfterPostedMessagesAndAcrossTheTickWrap) {
-    test::TestClock clock(0xFFFFFFF0u);
+    test::TestClock clock;
+    clock.set_ticks(0xFFFFFFF0u);
     WindowId w = make_window();
     ASSERT_TRUE(platform::set_timer(w, 1, 0));  // at least 1 ms
     ASSERT_TRUE(platform::set_timer(w, 2, 32));  // due after the wrap
