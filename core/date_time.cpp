@@ -59,6 +59,9 @@ bool DateTime::set_date(int year, int month, int day) {
 }
 
 bool DateTime::set_time(int hour, int minute, double seconds) {
+    // Seconds beyond any field's range (or no number) make a field that names no
+    // moment, as a negative or huge count of seconds does.
+    if (!(seconds > -1.0 && seconds < 65536.0)) seconds = 65535.0;
     double whole = std::trunc(seconds);
     // The fraction is rounded to the millisecond it stands for: 5.123 is 5 s and
     // 123 ms although its binary value lies just below.

@@ -58,7 +58,14 @@ size_t utf16_units(const std::wstring& s) {
     return n;
 }
 
-// Components of a key path; false when one is too long.
+// Names hold Unicode code points only, so that the file can spell every one.
+bool is_valid_name(const std::wstring& s) {
+    for (wchar_t c : s)
+        if (static_cast<unsigned long>(c) > 0x10FFFF) return false;
+    return true;
+}
+
+// Components of a key path; false when one is too long or no text.
 bool split_path(const std::wstring& path, std::vector<std::wstring>* out) {
     out->clear();
     size_t start = 0;
@@ -67,7 +74,7 @@ bool split_path(const std::wstring& path, std::vector<std::wstring>* out) {
         if (end == std::wstring::npos) end = path.size();
         if (end > start) {
             std::wstring part = path.substr(start, end - start);
-            if (utf16_units(part) > kMaxNameUnits) return false;
+            if (utf16_units(part) > kMaxNameUnits || !is_valid_name(part)) return false;
             out->push_back(part);
         }
         start = end + 1;
@@ -822,7 +829,7 @@ bool RegistryStore::key_exists(RegistryRoot root, const std::wstring& path) {
 bool RegistryStore::set_value(RegistryRoot root, const std::wstring& path,
                               const std::wstring& name, const RegistryValue& value) {
     std::vector<std::wstring> parts;
-    if (!split_path(path, &parts)) return false;
+    if (!split_path(path, &parts) || !is_valid_name(name)) return false;
     std::lock_guard<std::mutex> guard(mutex_);
     sync_locked();
     const RegistryValue* old = find_value_locked(root, path, name);

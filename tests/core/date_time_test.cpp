@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,13 @@ TEST(DateTimeTest, ImpossibleFieldsKeepTheLastValidFileTime) {
         EXPECT_FALSE(valid.set_system_time(f));
         EXPECT_EQ(valid.file_time(), before);
         EXPECT_EQ(valid.month(), f.month);
+    }
+    // Seconds that no field can hold leave the file time too.
+    for (double seconds : {-5.0, -0.5, 1e12, std::nan("")}) {
+        DateTime valid(fields(2026, 5, 5, 10, 0, 0));
+        u64 before = valid.file_time();
+        EXPECT_TRUE(valid.set_time(10, 0, seconds));
+        EXPECT_EQ(valid.file_time(), before) << seconds;
     }
     DateTime leap(fields(2024, 2, 29));
     EXPECT_NE(leap.file_time(), 0u);

@@ -142,6 +142,11 @@ TEST(RegistryStoreTest, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
     // A name of more than 255 characters is refused.
     EXPECT_FALSE(store.create_key(kUser, L"Software\\" + std::wstring(256, L'k')));
     EXPECT_TRUE(store.create_key(kUser, L"Software\\" + std::wstring(255, L'k')));
+    // Names are Unicode text, which the file can spell.
+    const std::wstring beyond(1, static_cast<wchar_t>(0x110000));
+    EXPECT_FALSE(store.create_key(kUser, L"Software\\" + beyond));
+    EXPECT_FALSE(store.set_value(kUser, L"Software", beyond, text(L"x")));
+    EXPECT_TRUE(store.problems().empty());
 }
 
 TEST(RegistryStoreTest, HandEditedFile) {
