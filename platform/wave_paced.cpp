@@ -63,7 +63,7 @@ int PacedWaveDevice::add(WaveBuffer* buffer) {
         std::lock_guard<std::mutex> guard(mutex_);
         if (!open_) return wave_invalid_handle;
         buffer->done.store(false, std::memory_order_relaxed);
-        if (input_) buffer->recorded = 0;
+        buffer->recorded = 0;
         queue_.add(buffer);
     }
     changed_.notify_all();

@@ -28,6 +28,14 @@ std::size_t WaveQueue::size() const {
     return buffers_.size();
 }
 
+std::uint32_t WaveQueue::front_left() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (buffers_.empty()) return 0;
+    const WaveBuffer* b = buffers_.front();
+    std::uint32_t used = b->recorded > front_offset_ ? b->recorded : front_offset_;
+    return b->length > used ? b->length - used : 0;
+}
+
 void WaveQueue::complete_front() {
     WaveBuffer* buffer = buffers_.front();
     buffers_.pop_front();

@@ -21,6 +21,9 @@ public:
 
     void add(WaveBuffer* buffer);
     std::size_t size() const;
+    // Input: room left in the buffer being filled; output: bytes left to play in
+    // the buffer being played; 0 when none is queued.
+    std::uint32_t front_left() const;
 
     // Input: copies as much of bytes as the queued buffers have room for; returns
     // the count taken (0 when no buffer is queued).

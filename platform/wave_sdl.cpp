@@ -79,7 +79,7 @@ public:
         if (!device_) return wave_invalid_handle;
         if (!buffer || !buffer->data) return wave_error;
         buffer->done.store(false, std::memory_order_relaxed);
-        if (capture_) buffer->recorded = 0;
+        buffer->recorded = 0;
         queue_.add(buffer);
         return wave_ok;
     }

@@ -1,0 +1,338 @@
+#include "tests/support/fake_wave.h"
+
+#include <cmath>
+
+#include "platform/wave_queue.h"
+
+namespace test {
+
+namespace {
+class FakeInput;
+class FakeOutput;
+}  // namespace
+
+struct FakeWaveBackend::State {
+    mutable std::mutex mutex;
+    FakeWaveScript input_script;
+    FakeWaveScript output_script;
+    FakeSignal signal = FakeSignal::ramp;
+    double hertz = 440;
+    double amplitude = 8000;
+    std::uint64_t generated = 0;  // samples, all channels counted
+    FakeInput* input = nullptr;
+    FakeOutput* output = nullptr;
+    int input_opens = 0;
+    int output_opens = 0;
+    bool auto_output = true;
+    std::vector<PlayedSegment> played;
+    std::uint32_t volume = 0xFFFFFFFFu;
+};
+
+namespace {
+
+using State = FakeWaveBackend::State;
+
+class FakeInput : public platform::WaveInput {
+public:
+    explicit FakeInput(std::shared_ptr<State> state) : state_(std::move(state)) {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        script_ = state_->input_script;
+        state_->input = this;
+    }
+    ~FakeInput() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (state_->input == this) state_->input = nullptr;
+        queue.set_listener(nullptr);
+    }
+
+    int open(const platform::WaveFormat& format, platform::WaveListener* listener) override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (script_.open_result != platform::wave_ok) return script_.open_result;
+        if (open_ || !format.valid()) return platform::wave_bad_format;
+        open_ = true;
+        format_ = format;
+        ++state_->input_opens;
+        queue.set_listener(listener);
+        if (!script_.hold_open_message) queue.post(platform::WaveMessage::open);
+        return platform::wave_ok;
+    }
+    int add_buffer(platform::WaveBuffer* buffer) override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!open_) return platform::wave_invalid_handle;
+        buffer->done.store(false);
+        buffer->recorded = 0;
+        queue.add(buffer);
+        return platform::wave_ok;
+    }
+    int start() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!open_) return platform::wave_invalid_handle;
+        if (script_.start_result != platform::wave_ok) return script_.start_result;
+        started = true;
+        return platform::wave_ok;
+    }
+    int stop() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!open_) return platform::wave_invalid_handle;
+        started = false;
+        queue.finish_current();
+        return platform::wave_ok;
+    }
+    int reset() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!open_) return platform::wave_invalid_handle;
+        started = false;
+        queue.return_all();
+        return platform::wave_ok;
+    }
+    int close() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!open_) return platform::wave_invalid_handle;
+        if (queue.size() > 0) return platform::wave_still_playing;
+        open_ = false;
+        queue.post(platform::WaveMessage::close);
+        queue.set_listener(nullptr);
+        return platform::wave_ok;
+    }
+
+    // With the state's mutex held.
+    void send_open() {
+        if (open_) queue.post(platform::WaveMessage::open);
+    }
+    int complete(int count) {
+        int done = 0;
+        while (done < count && started && queue.size() > 0) {
+            std::uint32_t room = queue.front_left();
+            std::vector<std::uint8_t> bytes(room);
+            generate(bytes);
+            queue.fill(bytes.data(), room);
+            ++done;
+        }
+        return done;
+    }
+
+    platform::WaveQueue queue;
+    bool started = false;
+
+private:
+    void generate(std::vector<std::uint8_t>& bytes) {
+        const int width = format_.bits / 8;
+        for (std::size_t i = 0; i + width <= bytes.size(); i += width) {
+            std::uint64_t k = state_->generated++;
+            int value = 0;
+            switch (state_->signal) {
+            case FakeSignal::ramp:
+                value = width == 2 ? int(std::int16_t(std::uint16_t(k))) : int(k & 0xFF) - 128;
+                break;
+            case FakeSignal::sine: {
+                double frame = double(k / std::uint64_t(format_.channels));
+                double v = state_->amplitude * std::sin(2 * 3.14159265358979323846 * state_->hertz * frame / format_.rate);
+                value = width == 2 ? int(std::lround(v)) : int(std::lround(v / 256));
+                break;
+            }
+            case FakeSignal::silence:
+                break;
+            }
+            if (width == 2) {
+                bytes[i] = std::uint8_t(value & 0xFF);
+                bytes[i + 1] = std::uint8_t((value >> 8) & 0xFF);
+            } else {
+                bytes[i] = std::uint8_t(value + 128);
+            }
+        }
+    }
+
+    std::shared_ptr<State> state_;
+    FakeWaveScript script_;
+    platform::WaveFormat format_;
+    bool open_ = false;
+};
+
+class FakeOutput : public platform::WaveOutput {
+public:
+    explicit FakeOutput(std::shared_ptr<State> state) : state_(std::move(state)) {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        script_ = state_->output_script;
+        state_->output = this;
+    }
+    ~FakeOutput() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (state_->output == this) state_->output = nullptr;
+        queue.set_listener(nullptr);
+    }
+
+    int open(const platform::WaveFormat& format, platform::WaveListener* listener) override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (script_.open_result != platform::wave_ok) return script_.open_result;
+        if (is_open || !format.valid()) return platform::wave_bad_format;
+        is_open = true;
+        paused = false;
+        ++state_->output_opens;
+        state_->played.push_back(PlayedSegment{format, {}});
+        segment_ = state_->played.size() - 1;
+        queue.set_listener(listener);
+        if (!script_.hold_open_message) queue.post(platform::WaveMessage::open);
+        return platform::wave_ok;
+    }
+    int write(platform::WaveBuffer* buffer) override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!is_open) return platform::wave_invalid_handle;
+        buffer->done.store(false);
+        buffer->recorded = 0;
+        queue.add(buffer);
+        if (state_->auto_output && !paused) play(1 << 30);
+        return platform::wave_ok;
+    }
+    int pause() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!is_open) return platform::wave_invalid_handle;
+        paused = true;
+        return platform::wave_ok;
+    }
+    int restart() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!is_open) return platform::wave_invalid_handle;
+        if (script_.start_result != platform::wave_ok) return script_.start_result;
+        paused = false;
+        if (state_->auto_output) play(1 << 30);
+        return platform::wave_ok;
+    }
+    int reset() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!is_open) return platform::wave_invalid_handle;
+        queue.return_all();
+        return platform::wave_ok;
+    }
+    int close() override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!is_open) return platform::wave_invalid_handle;
+        if (queue.size() > 0) return platform::wave_still_playing;
+        is_open = false;
+        queue.post(platform::WaveMessage::close);
+        queue.set_listener(nullptr);
+        return platform::wave_ok;
+    }
+    int set_volume(std::uint32_t volume) override {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        if (!is_open) return platform::wave_invalid_handle;
+        state_->volume = volume;
+        return platform::wave_ok;
+    }
+
+    // With the state's mutex held: plays up to count whole buffers.
+    int play(int count) {
+        int done = 0;
+        while (done < count && queue.size() > 0) {
+            std::uint32_t left = queue.front_left();
+            std::vector<std::uint8_t> bytes(left);
+            queue.drain(bytes.data(), left);
+            auto& segment = state_->played[segment_].bytes;
+            segment.insert(segment.end(), bytes.begin(), bytes.end());
+            ++done;
+        }
+        return done;
+    }
+
+    platform::WaveQueue queue;
+    bool is_open = false;
+    bool paused = false;
+
+private:
+    std::shared_ptr<State> state_;
+    FakeWaveScript script_;
+    std::size_t segment_ = 0;
+};
+
+}  // namespace
+
+FakeWaveBackend::FakeWaveBackend() : state_(std::make_shared<State>()) {}
+FakeWaveBackend::~FakeWaveBackend() = default;
+
+std::unique_ptr<platform::WaveInput> FakeWaveBackend::make_input() { return std::make_unique<FakeInput>(state_); }
+std::unique_ptr<platform::WaveOutput> FakeWaveBackend::make_output() {
+    return std::make_unique<FakeOutput>(state_);
+}
+
+void FakeWaveBackend::script_input(const FakeWaveScript& script) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->input_script = script;
+}
+void FakeWaveBackend::script_output(const FakeWaveScript& script) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->output_script = script;
+}
+void FakeWaveBackend::set_signal(FakeSignal signal, double hertz, double amplitude) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->signal = signal;
+    state_->hertz = hertz;
+    state_->amplitude = amplitude;
+}
+
+void FakeWaveBackend::send_open() {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    if (state_->input) state_->input->send_open();
+}
+int FakeWaveBackend::complete_input(int count) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->input ? state_->input->complete(count) : 0;
+}
+int FakeWaveBackend::input_queued() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->input ? int(state_->input->queue.size()) : 0;
+}
+bool FakeWaveBackend::input_started() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->input && state_->input->started;
+}
+int FakeWaveBackend::input_opens() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->input_opens;
+}
+std::uint64_t FakeWaveBackend::input_generated() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->generated;
+}
+
+void FakeWaveBackend::set_auto_output(bool automatic) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->auto_output = automatic;
+}
+int FakeWaveBackend::complete_output(int count) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->output && !state_->output->paused ? state_->output->play(count) : 0;
+}
+int FakeWaveBackend::output_queued() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->output ? int(state_->output->queue.size()) : 0;
+}
+int FakeWaveBackend::output_opens() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->output_opens;
+}
+bool FakeWaveBackend::output_paused() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->output && state_->output->paused;
+}
+bool FakeWaveBackend::output_open() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->output && state_->output->is_open;
+}
+std::uint32_t FakeWaveBackend::output_volume() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->volume;
+}
+std::vector<PlayedSegment> FakeWaveBackend::played() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->played;
+}
+std::vector<std::uint8_t> FakeWaveBackend::played_bytes() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    std::vector<std::uint8_t> all;
+    for (const PlayedSegment& s : state_->played) all.insert(all.end(), s.bytes.begin(), s.bytes.end());
+    return all;
+}
+
+FakeSound::FakeSound() : backend_(std::make_shared<FakeWaveBackend>()) { platform::set_wave_backend(backend_); }
+FakeSound::~FakeSound() { platform::set_wave_backend(nullptr); }
+
+}  // namespace test
