@@ -34,19 +34,20 @@ s32 PlayerPCM::buffer_size(const AudioFormat& format) {
 
 PlayerPCMImpl::PlayerPCMImpl(PlayerPCM* owner) : owner_(owner) {
     for (platform::WaveBuffer& header : headers_) header.user = 0;
-    Thread::start();
+    // Without a thread nothing would ever set started: the front calls would wait
+    // for ever.
+    if (!Thread::start()) started_.set();
 }
 
 PlayerPCMImpl::~PlayerPCMImpl() {
+    started_.wait();
     request_stop();
     post_request();
     wait();
 }
 
-void PlayerPCMImpl::post_request() {
-    DeviceMessage message;
-    message.kind = DeviceMessage::request;
-    inbox_.post(message);
+bool PlayerPCMImpl::post_request() {
+    return platform::post_thread_message(thread_id_, platform::WM_USER, 0, 0);
 }
 
 bool PlayerPCMImpl::play() {
@@ -54,15 +55,13 @@ bool PlayerPCMImpl::play() {
     play_requested_ = true;
     pause_requested_ = false;
     stopped_ = false;
-    post_request();
-    return true;
+    return post_request();
 }
 
 bool PlayerPCMImpl::pause() {
     started_.wait();
     pause_requested_ = true;
-    post_request();
-    return true;
+    return post_request();
 }
 
 bool PlayerPCMImpl::stop() {
@@ -71,8 +70,7 @@ bool PlayerPCMImpl::stop() {
     pause_requested_ = false;
     stopped_ = true;
     reset_requested_ = true;
-    post_request();
-    return true;
+    return post_request();
 }
 
 bool PlayerPCMImpl::is_stopped() {
@@ -97,26 +95,26 @@ double PlayerPCMImpl::level(s32 channel) {
 }
 
 void PlayerPCMImpl::run() {
+    thread_id_ = platform::message_thread_id();
     set_priority(1);
     started_.set();
-    while (!stop_requested()) {
-        DeviceMessage message;
-        inbox_.wait(message);
+    platform::Message message;
+    while (!stop_requested() && platform::get_message(&message, 0, 0, 0)) {
         if (stop_requested()) break;
         Lock guard(owner_->lock());
-        if (message.kind == DeviceMessage::request) {
+        if (message.message == platform::WM_USER) {
             handle_requests();
             continue;
         }
         // Late messages of a device that has been replaced or dropped.
-        if (message.device != generation_ || !device_) continue;
-        switch (message.kind) {
-        case DeviceMessage::open: on_open(); break;
-        case DeviceMessage::done: on_done(message.buffer); break;
-        case DeviceMessage::close:
+        if (message.wparam != generation_ || !device_) continue;
+        switch (message.message) {
+        case platform::MM_WOM_OPEN: on_open(); break;
+        case platform::MM_WOM_DONE: on_done(platform::message_buffer(message)); break;
+        case platform::MM_WOM_CLOSE:
             if (state_ == draining) on_close();
             break;
-        case DeviceMessage::request: break;
+        default: break;
         }
     }
     Lock guard(owner_->lock());
@@ -170,7 +168,7 @@ void PlayerPCMImpl::open_device() {
     device_ = platform::make_wave_output();
     // Each device gets a number of its own, so that its late messages can be told
     // from those of the current one.
-    listener_ = std::make_unique<DeviceListener>(inbox_, ++generation_);
+    listener_ = std::make_unique<platform::ThreadWaveListener>(thread_id_, false, ++generation_);
     platform::WaveFormat format{format_.channels, format_.bits, format_.rate};
     int result = size > 0 ? device_->open(format, listener_.get()) : int(platform::wave_bad_format);
     if (result != platform::wave_ok) {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "audio/audio_chunk.h"
-#include "audio/device_inbox.h"
 #include "core/event.h"
 #include "core/thread.h"
 #include "platform/wave_device.h"
+#include "platform/wave_messages.h"
 
 class PlayerPCM;
 
@@ -47,11 +47,11 @@ private:
     bool fill_free_buffers();
     void measure_peaks(const platform::WaveBuffer& header);
     bool any_with_device() const;
-    void post_request();
+    bool post_request();
 
     PlayerPCM* const owner_;
     std::unique_ptr<platform::WaveOutput> device_;
-    std::unique_ptr<DeviceListener> listener_;
+    std::unique_ptr<platform::ThreadWaveListener> listener_;
     u32 generation_ = 0;
     platform::WaveBuffer headers_[6];
     std::vector<u8> data_[6];
@@ -67,5 +67,5 @@ private:
     std::atomic<bool> pause_requested_{false};
     std::atomic<bool> reset_requested_{false};
     std::atomic<bool> stopped_{true};
-    DeviceInbox inbox_;
+    platform::ThreadId thread_id_ = 0;
 };

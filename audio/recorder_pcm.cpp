@@ -1,18 +1,14 @@
 #include "audio/recorder_pcm.h"
 
-#include <chrono>
-
 #include "audio/recorder_pcm_impl.h"
 #include "core/log.h"
 #include "core/text.h"
+#include "platform/clock.h"
 #include "platform/utf8.h"
 
 namespace {
 
-long long tick_count() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+unsigned long tick_count() { return platform::tick_count(); }
 
 // Whole frames: a 16-bit stereo frame is 4 bytes, so every buffer holds whole frames.
 s32 frame_bytes(s32 channels, s32 bits) { return ((bits + 7) / 8) * channels; }
@@ -55,10 +51,17 @@ RecorderPCMImpl::RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32
         headers_[i].recorded = 0;
         headers_[i].user = 0;
     }
-    Thread::start();
+    bool running = Thread::start();
+    if (running) thread_ready_.wait();
+    listener_ = std::make_unique<platform::ThreadWaveListener>(thread_id_, true, 1);
     device_ = platform::make_wave_input();
     platform::WaveFormat format{channels, bits, rate};
-    int result = buffer_size_ > 0 ? device_->open(format, &listener_) : int(platform::wave_bad_format);
+    int result = platform::wave_bad_format;
+    if (!running) {
+        result = platform::wave_error;
+    } else if (buffer_size_ > 0) {
+        result = device_->open(format, listener_.get());
+    }
     Lock guard(lock_);
     device_held_ = result == platform::wave_ok;
     os::log() << "waveInOpen handle=" << (device_held_ ? 1 : 0) << "\n";
@@ -127,14 +130,16 @@ s32 RecorderPCMImpl::rate() {
 }
 
 void RecorderPCMImpl::run() {
+    thread_id_ = platform::message_thread_id();
+    thread_ready_.set();
     set_priority(1);
     if (stop_requested()) return;
     int turns_opening = 0;
     for (;;) {
         int state = state_;
         if (state == opening) {
-            DeviceMessage message;
-            if (inbox_.take(message) && message.kind == DeviceMessage::open) {
+            platform::Message message;
+            if (platform::peek_message(&message, 0, 0, 0, true) && message.message == platform::MM_WIM_OPEN) {
                 state_ = open;
                 os::log() << "MM_WIM_OPEN\n";
                 continue;  // a start already requested need not wait a turn
@@ -157,7 +162,9 @@ void RecorderPCMImpl::run() {
             feed_consumer();
             // The device's done messages are not needed: the buffers' flags are
             // polled. Dropping them keeps the queue from growing.
-            inbox_.clear();
+            platform::Message message;
+            while (platform::peek_message(&message, 0, 0, 0, true)) {
+            }
         } else {
             return;
         }

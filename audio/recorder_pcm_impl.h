@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "audio/device_inbox.h"
 #include "core/critical_section.h"
 #include "core/event.h"
 #include "core/thread.h"
 #include "platform/wave_device.h"
+#include "platform/wave_messages.h"
 
 class RecorderPCM;
 
@@ -54,8 +54,11 @@ private:
     std::atomic<bool> paused_{false};
     std::atomic<bool> start_requested_{false};
     std::atomic<int> state_{opening};
-    DeviceInbox inbox_;
-    DeviceListener listener_{inbox_, 1};
+    // The thread's message queue, to which the device posts; known once the
+    // thread runs.
+    platform::ThreadId thread_id_ = 0;
+    Event thread_ready_{true};
+    std::unique_ptr<platform::ThreadWaveListener> listener_;
     // Wakes the thread from its 100 ms sleep at destruction.
     Event wake_{false};
 };
