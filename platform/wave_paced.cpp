@@ -58,7 +58,7 @@ int PacedWaveDevice::open(const WaveFormat& format, WaveListener* listener) {
 }
 
 int PacedWaveDevice::add(WaveBuffer* buffer) {
-    if (!buffer || !buffer->data) return wave_error;
+    if (!buffer || !buffer->data || buffer->length == 0) return wave_error;
     {
         std::lock_guard<std::mutex> guard(mutex_);
         if (!open_) return wave_invalid_handle;
@@ -162,7 +162,10 @@ void PacedWaveDevice::run() {
                 continue;
             }
             if (input_) {
-                move_input(4096 - 4096 % align);
+                // No more than the buffer being filled has room for: nothing read
+                // from the file is dropped.
+                std::uint32_t room = queue_.front_left();
+                move_input(room < 65536 ? room : 65536 - 65536 % align);
             } else {
                 move_output(65536 - 65536 % align);
             }

@@ -77,7 +77,7 @@ public:
 
     int add(WaveBuffer* buffer) {
         if (!device_) return wave_invalid_handle;
-        if (!buffer || !buffer->data) return wave_error;
+        if (!buffer || !buffer->data || buffer->length == 0) return wave_error;
         buffer->done.store(false, std::memory_order_relaxed);
         buffer->recorded = 0;
         queue_.add(buffer);
