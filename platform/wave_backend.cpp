@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/device_config.h"
 #include "platform/device_root.h"
 #include "platform/wave_device.h"
 #include "platform/wave_file.h"
@@ -138,7 +139,12 @@ WaveBackendConfig wave_backend_config(WaveBackendConfig config) {
 std::shared_ptr<WaveBackend> wave_backend() {
     std::lock_guard<std::mutex> guard(backend_mutex);
     if (installed) return installed;
-    return make_wave_backend(wave_backend_config(WaveBackendConfig()));
+    WaveBackendConfig from_device;
+    if (std::shared_ptr<const DeviceConfig> device = device_config()) {
+        from_device.backend = device->audio_backend;
+        from_device.options = device->audio_options;
+    }
+    return make_wave_backend(wave_backend_config(from_device));
 }
 
 void set_wave_backend(std::shared_ptr<WaveBackend> backend) {

@@ -123,7 +123,7 @@ struct WaveBackendConfig {
 // to open (logged).
 std::shared_ptr<WaveBackend> make_wave_backend(const WaveBackendConfig& config);
 
-// The configuration with the environment on top: VELLOMIR_AUDIO names the backend,
+// The [audio] section of device.ini with the environment on top: VELLOMIR_AUDIO names the backend,
 // VELLOMIR_AUDIO_INPUT, VELLOMIR_AUDIO_OUTPUT and VELLOMIR_AUDIO_SPEED set the
 // file backend's "input", "output" and "speed".
 WaveBackendConfig wave_backend_config(WaveBackendConfig from_device);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/device_config.h"
 #include "platform/wave_device.h"
 #include "platform/wave_file.h"
 #include "platform/wave_sdl.h"
@@ -169,6 +170,24 @@ TEST(NullWaveBackend, MicrophoneGivesSilenceInRealTime) {
     ASSERT_TRUE(listener.wait_done(2));
     for (auto& b : buffers.memory) EXPECT_EQ(std::count(b.begin(), b.end(), uint8_t(128)), 400);
     ASSERT_EQ(mic->close(), platform::wave_ok);
+}
+
+TEST(WaveBackend, DeviceConfigurationChoosesTheFileMicrophone) {
+    test::TempDevice device;
+    test::write_host_file(device.host("mic.wav"), ramp_wav(800, 8000));
+    test::write_host_file(device.host("device.ini"), "[audio]\nbackend = file\ninput = mic.wav\nspeed = fast\n");
+    platform::reload_device_config();
+    auto mic = platform::make_wave_input();
+    Listener listener;
+    ASSERT_EQ(mic->open(platform::WaveFormat{1, 16, 8000}, &listener), platform::wave_ok)
+        << platform::wave_error_text();
+    Buffers buffers(1, 3200);
+    ASSERT_EQ(mic->add_buffer(&buffers.headers[0]), platform::wave_ok);
+    ASSERT_EQ(mic->start(), platform::wave_ok);
+    ASSERT_TRUE(listener.wait_done(1));
+    EXPECT_EQ(buffers.headers[0].recorded, 1600u);
+    ASSERT_EQ(mic->close(), platform::wave_ok);
+    platform::reload_device_config();
 }
 
 // The real backend, on SDL's dummy driver (no sound hardware needed).
