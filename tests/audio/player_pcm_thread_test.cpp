@@ -4,7 +4,9 @@
 
 #include "audio/player_pcm.h"
 #include "tests/support/audio_nodes.h"
+#include "platform/wave_file.h"
 #include "tests/support/fake_wave.h"
+#include "tests/support/temp_device.h"
 
 namespace {
 
@@ -271,6 +273,33 @@ TEST(PlayerPCM, MonoLevelIsBothChannels) {
     ASSERT_TRUE(test::eventually([&] { return chain.player.level(0) != 0.0; }));
     EXPECT_DOUBLE_EQ(chain.player.level(0), 0.5);
     EXPECT_DOUBLE_EQ(chain.player.level(1), 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerPCM, FileSpeakerReceivesWhatWasPlayed) {
+    test::TempDevice device;
+    platform::WaveBackendConfig config;
+    config.backend = "file";
+    config.options["output"] = "speaker.wav";
+    config.options["speed"] = "fast";
+    platform::set_wave_backend(platform::make_wave_backend(config));
+    {
+        Chain chain;
+        add_ramp(chain.source, 30001, 2048, AudioFormat{1, 16, 22050});
+        ASSERT_TRUE(chain.player.play());
+        ASSERT_TRUE(test::eventually([&] { return chain.player.is_stopped(); }));
+    }
+    platform::set_wave_backend(nullptr);
+    platform::WavFileInfo info;
+    std::string error;
+    ASSERT_TRUE(platform::read_wav_info(device.host("speaker.wav"), &info, &error)) << error;
+    EXPECT_EQ(info.format, (platform::WaveFormat{1, 16, 22050}));
+    std::string file = test::read_host_file(device.host("speaker.wav"));
+    std::vector<u8> bytes(file.begin() + long(info.data_offset), file.end());
+    EXPECT_EQ(bytes, ramp_bytes(30001));
 }
 
 }  // namespace
