@@ -44,6 +44,10 @@ lame_global_struct* create_mp3_encoder(s32 rate, s32 channels, s32 kbps) {
     lame_set_out_samplerate(lame, rate);
     lame_set_num_channels(lame, channels);
     lame_set_brate(lame, kbps);
+    // LAME would open the stream with an empty frame that only lame_mp3_tags_fid
+    // fills in afterwards; it is never called here, so the frame would stay a
+    // frame of silence at the start of every recording and of every continuation.
+    lame_set_bWriteVbrTag(lame, 0);
     int result = lame_init_params(lame);
     if (result < 0) {
         os::log() << "create_mp3_encoder lame_init_params=" << result << " rate=" << int(rate)
