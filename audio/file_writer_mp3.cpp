@@ -2,17 +2,10 @@
 
 #include <cstring>
 
+#include "core/file_ops.h"
 #include "core/host_error.h"
 #include "core/log.h"
 #include "core/text.h"
-
-namespace {
-
-void delete_empty_file(const std::wstring& path) {
-    (void)path;  // FIXME: os::delete_file once it lands
-}
-
-}  // namespace
 
 FileWriterMP3::FileWriterMP3(const std::wstring& path, bool append)
     : FileWriterMP3(std::make_unique<File>(path, append ? FILE_READ_WRITE : FILE_CREATE), path,
@@ -39,7 +32,9 @@ FileWriterMP3::~FileWriterMP3() {
     if (!append_ && file_ && file_->is_open() && file_->size() == 0) {
         // A new recording that never got a byte does not remain.
         file_.reset();
-        delete_empty_file(path_);
+        if (!os::delete_file(path_)) {
+            os::log() << "FileWriterMP3 os::delete_file failed " << path_ << "\n";
+        }
     }
     file_.reset();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_switch.h"
 #include "tests/support/temp_device.h"
 
 namespace {
@@ -122,13 +123,16 @@ TEST_F(FileWriterMP3Test, AShortWriteMakesTheWriterNotOkForGood) {
         long long room;
         std::vector<u32> chunks;
         size_t writes_made;
+        const wchar_t* line;
     };
     const std::vector<Case> cases = {
-        {"buffered write", 10000, {16000, 1000, 300, 300}, 1},
-        {"straight write", 16000, {100, 20000, 300, 300}, 2},
+        {"buffered write", 10000, {16000, 1000, 300, 20000}, 1, L"FileWriterMP3::on_data1 error="},
+        {"straight write", 16000, {100, 20000, 300, 20000}, 2, L"FileWriterMP3::on_data2 error="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        test::LogSwitch log(device);
+        log.set(1);
         writes.clear();
         FileWriterMP3& w = make(false, "", c.room);
         s32 when_failed = -1;
@@ -143,6 +147,10 @@ TEST_F(FileWriterMP3Test, AShortWriteMakesTheWriterNotOkForGood) {
         EXPECT_EQ(w.bytes_written(), when_failed) << "dropped chunks are not counted";
         writer.reset();
         EXPECT_EQ(writes.size(), c.writes_made) << "nothing more written when the writer goes";
+        const std::wstring text = log.text();
+        const size_t at = text.find(c.line);
+        EXPECT_NE(at, std::wstring::npos) << "logged";
+        EXPECT_EQ(text.find(L"FileWriterMP3", at + 1), std::wstring::npos) << "logged once";
     }
 }
 
