@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <locale>
 
+#include "platform/clock.h"
 #include "platform/device_config.h"
 #include "platform/device_fs.h"
 #include "platform/utf8.h"
@@ -103,16 +103,11 @@ void split_pattern(const std::wstring& pattern, std::wstring* folder, std::wstri
     }
 }
 
-constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600LL;
-
-// Local time as a file time: the host's offset from UTC at that moment is added.
+// Local time as a file time; 0 for a moment before 1601.
 std::uint64_t local_file_time(const timespec& t) {
-    time_t seconds = t.tv_sec;
-    tm local{};
-    long offset = localtime_r(&seconds, &local) ? local.tm_gmtoff : 0;
-    std::int64_t since_1601 = static_cast<std::int64_t>(seconds) + offset + kSecondsFrom1601To1970;
-    if (since_1601 < 0) return 0;
-    return static_cast<std::uint64_t>(since_1601) * 10000000u + static_cast<std::uint64_t>(t.tv_nsec / 100);
+    std::uint64_t out = 0;
+    platform::local_file_time(t.tv_sec, t.tv_nsec, &out);
+    return out;
 }
 
 // The creation time where the host file system keeps one, else the modification time.
