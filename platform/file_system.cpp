@@ -208,6 +208,24 @@ bool match_folded(const std::wstring& mask, const std::wstring& name) {
     return m == mask.size();
 }
 
+// The entry of one name in the folder: a mount shown there, or what the device
+// lookup finds (in the spelling the host has).
+bool find_one(const std::wstring& folder, const std::wstring& name, FindData* out) {
+    for (const FindData& m : mount_entries(folder)) {
+        if (same_name(m.name, name)) {
+            *out = m;
+            return succeed();
+        }
+    }
+    std::string host;
+    if (!host_path(folder + L"\\" + name, &host)) return fail(ERROR_INVALID_NAME);
+    size_t slash = host.find_last_of('/');
+    std::string parent = host.substr(0, slash);
+    if (!describe(host, from_utf8(host.substr(slash + 1)), out))
+        return fail(is_host_folder(parent) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    return succeed();
+}
+
 }  // namespace
 
 std::uint32_t last_error() { return error_code; }
@@ -235,6 +253,17 @@ bool FileSearch::first(const std::wstring& pattern, FindData* out) {
     std::wstring folder, mask;
     split_pattern(pattern, &folder, &mask);
     if (mask.empty()) return fail(ERROR_FILE_NOT_FOUND);
+    if (!has_wildcards(mask)) {
+        // One name: looked up directly, without listing the whole folder.
+        FindData d;
+        if (find_one(folder, mask, &d)) {
+            state_ = std::make_unique<State>();
+            state_->entries.push_back(d);
+            return next(out);
+        }
+        if (last_error() != ERROR_INVALID_NAME) return false;
+        // A name the lookup refuses (a link) may still be an entry of the folder.
+    }
     std::string host;
     if (!host_path(folder.empty() ? L"\\" : folder, &host)) return fail(ERROR_INVALID_NAME);
     DIR* dir = opendir(host.c_str());
@@ -260,10 +289,7 @@ bool FileSearch::first(const std::wstring& pattern, FindData* out) {
         std::wstring fa = fold(a.name), fb = fold(b.name);
         return fa != fb ? fa < fb : a.name < b.name;
     });
-    if (!has_wildcards(mask) && state->entries.size() > 1) {
-        // Several host spellings of one name: the lookup takes the first.
-        state->entries.resize(1);
-    }
+    if (!has_wildcards(mask) && state->entries.size() > 1) state->entries.resize(1);
     if (state->entries.empty()) return fail(ERROR_FILE_NOT_FOUND);
     state_ = std::move(state);
     return next(out);

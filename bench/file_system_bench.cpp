@@ -1,0 +1,88 @@
+// Cost of the file facts, folder walks and the message queue that the
+// recordings list and the GUI thread's timers lean on.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/directory_walk.h"
+#include "core/file_info.h"
+#include "platform/device_root.h"
+#include "platform/message_queue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A device whose recordings folder holds `files` recordings.
+class Device {
+public:
+    explicit Device(int files) {
+        std::string pattern = (fs::temp_directory_path() / "vellomir-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        root_ = pattern;
+        platform::set_device_root(root_);
+        fs::create_directories(root_ + "/My Documents/My Tallumo");
+        for (int i = 0; i < files; ++i)
+            std::ofstream(root_ + "/My Documents/My Tallumo/Record " + std::to_string(i) + ".mp3") << "x";
+    }
+    ~Device() {
+        platform::set_device_root("");
+        fs::remove_all(root_);
+    }
+
+private:
+    std::string root_;
+};
+
+// The facts of one recording in a folder of many, in the case the user typed.
+void BM_FileInfoInLargeFolder(benchmark::State& state) {
+    int files = static_cast<int>(state.range(0));
+    Device device(files);
+    std::wstring path = L"\\my documents\\my tallumo\\record " + std::to_wstring(files / 2) + L".MP3";
+    for (auto _ : state) {
+        FileInfo info(path);
+        benchmark::DoNotOptimize(info.size());
+    }
+}
+BENCHMARK(BM_FileInfoInLargeFolder)->Arg(10)->Arg(1000);
+
+class Counter : public DirectoryVisitor {
+public:
+    int files = 0;
+    bool on_file(const std::wstring&) override {
+        ++files;
+        return true;
+    }
+};
+
+void BM_WalkRecordings(benchmark::State& state) {
+    Device device(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Counter counter;
+        os::walk_directory(counter, L"%my_documents%\\My Tallumo", L"*.mp3", L"do_not_search", false);
+        benchmark::DoNotOptimize(counter.files);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WalkRecordings)->Arg(1000);
+
+// Posting and dispatching one message through a hidden window.
+void BM_PostAndPump(benchmark::State& state) {
+    long handled = 0;
+    platform::WindowId window = platform::create_window(L"bench", [&](const platform::Message&) {
+        ++handled;
+        return std::intptr_t{0};
+    });
+    for (auto _ : state) {
+        platform::post_message(window, platform::WM_USER + 5, 0, 0);
+        platform::pump_messages();
+    }
+    platform::destroy_window(window);
+    benchmark::DoNotOptimize(handled);
+}
+BENCHMARK(BM_PostAndPump);
+
+}  // namespace
