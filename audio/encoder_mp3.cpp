@@ -25,6 +25,13 @@ public:
     void close(lame_global_struct* lame) override { lame_close(lame); }
 };
 
+bool is_mp3_rate(s32 rate) {
+    for (s32 r : {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}) {
+        if (rate == r) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 LameCalls& LameCalls::library() {
@@ -41,7 +48,8 @@ lame_global_struct* create_mp3_encoder(s32 rate, s32 channels, s32 kbps) {
     lame_set_in_samplerate(lame, rate);
     // Left to itself LAME picks a lower output rate for low bit rates; a file
     // continued later must keep one rate throughout, the rate it was recorded at.
-    lame_set_out_samplerate(lame, rate);
+    // A rate that MP3 cannot carry is left to LAME to resample.
+    if (is_mp3_rate(rate)) lame_set_out_samplerate(lame, rate);
     lame_set_num_channels(lame, channels);
     lame_set_brate(lame, kbps);
     // LAME would open the stream with an empty frame that only lame_mp3_tags_fid

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include <lame/lame.h>
+
 #include "audio/encoder_mp3.h"
 #include "audio/file_writer_mp3.h"
 #include "tests/support/audio_nodes.h"
@@ -100,6 +102,29 @@ TEST(Mp3RoundTrip, AnAppendedRecordingKeepsTheFileRate) {
     ASSERT_GT(mp3.frames, 0);
     for (int rate : mp3.rates) ASSERT_EQ(rate, 44100);
     EXPECT_NEAR(double(mp3.left.size()), 2.0 * 44100, 4.0 * 1152);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CreateMp3Encoder, KeepsEveryMp3RateAndResamplesOthers) {
+    struct Case {
+        s32 rate, channels, kbps, out_rate;
+    };
+    const std::vector<Case> cases = {
+        {22050, 1, 32, 22050}, {44100, 1, 32, 44100}, {44100, 1, 64, 44100},
+        {44100, 1, 96, 44100}, {48000, 2, 320, 48000}, {8000, 1, 16, 8000},
+        {96000, 1, 64, 48000}, {7000, 1, 16, 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz " << c.kbps << " kbit/s");
+        lame_global_struct* lame = create_mp3_encoder(c.rate, c.channels, c.kbps);
+        ASSERT_NE(lame, nullptr);
+        EXPECT_EQ(lame_get_out_samplerate(lame), c.out_rate);
+        EXPECT_EQ(lame_get_brate(lame), c.kbps);
+        lame_close(lame);
+    }
 }
 
 }  // namespace
