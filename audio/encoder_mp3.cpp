@@ -157,7 +157,7 @@ void EncoderMP3::end_encoder() {
 void EncoderMP3::push_output(int count, const char* call) {
     if (count < 0) {
         // Nothing usable was written: the frame is dropped.
-        os::log() << "EncoderMP3 " << call << "=" << count << "\n";
+        os::log() << "EncoderMP3::on_data " << call << "=" << count << "\n";
         return;
     }
     if (count > output_size) count = output_size;

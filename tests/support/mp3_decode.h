@@ -5,6 +5,7 @@
 
 #include <mad.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
