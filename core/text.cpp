@@ -5,10 +5,10 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <locale>
 #include <vector>
 
 #include "core/utf16.h"
+#include "platform/text_case.h"
 
 namespace {
 
@@ -282,42 +282,9 @@ std::wstring replace_all(const std::wstring& s, const std::wstring& what,
     return result;
 }
 
-namespace {
+std::wstring to_lower(const std::wstring& s) { return platform::lower_case(s); }
 
-// The C locale maps only ASCII; the UTF-8 variant knows every script.
-const std::ctype<wchar_t>* unicode_ctype() {
-    static const std::ctype<wchar_t>* facet = []() -> const std::ctype<wchar_t>* {
-        try {
-            static const std::locale unicode("C.UTF-8");
-            return &std::use_facet<std::ctype<wchar_t>>(unicode);
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    }();
-    return facet;
-}
-
-}  // namespace
-
-std::wstring to_lower(const std::wstring& s) {
-    std::wstring out = s;
-    if (const auto* facet = unicode_ctype()) {
-        facet->tolower(out.data(), out.data() + out.size());
-    } else {
-        for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
-    return out;
-}
-
-std::wstring to_upper(const std::wstring& s) {
-    std::wstring out = s;
-    if (const auto* facet = unicode_ctype()) {
-        facet->toupper(out.data(), out.data() + out.size());
-    } else {
-        for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    }
-    return out;
-}
+std::wstring to_upper(const std::wstring& s) { return platform::upper_case(s); }
 
 bool read_text(SeekableInputStream& in, std::string* narrow, std::wstring* wide, u32 max_bytes) {
     // Counted in 64 bits: a position past the end or a huge limit gives nothing to

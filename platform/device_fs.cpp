@@ -4,37 +4,17 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <locale>
 #include <mutex>
 
 #include "platform/device_config.h"
 #include "platform/device_root.h"
+#include "platform/text_case.h"
 #include "platform/utf8.h"
 
 namespace platform {
 namespace {
 
-const std::ctype<wchar_t>* unicode_ctype() {
-    static const std::ctype<wchar_t>* facet = []() -> const std::ctype<wchar_t>* {
-        try {
-            static const std::locale unicode("C.UTF-8");
-            return &std::use_facet<std::ctype<wchar_t>>(unicode);
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    }();
-    return facet;
-}
-
-std::wstring fold(std::wstring s) {
-    if (const auto* facet = unicode_ctype()) {
-        facet->tolower(s.data(), s.data() + s.size());
-    } else {
-        for (wchar_t& c : s)
-            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    }
-    return s;
-}
+std::wstring fold(std::wstring s) { return lower_case(std::move(s)); }
 
 bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
 

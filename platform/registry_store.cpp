@@ -1,4 +1,5 @@
 #include "platform/registry_store.h"
+#include "platform/utf8.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -95,24 +96,6 @@ Key* child(Key* key, const std::wstring& name, bool create) {
 }
 
 // ---- text form ----
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Strict UTF-8 (no overlong forms, no surrogates); false on any bad sequence.
 bool decode_utf8(const std::string& in, std::wstring* out) {
