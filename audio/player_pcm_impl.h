@@ -50,8 +50,9 @@ private:
     bool post_request();
 
     PlayerPCM* const owner_;
-    std::unique_ptr<platform::WaveOutput> device_;
+    // Declared first so that it outlives the device that posts to it.
     std::unique_ptr<platform::ThreadWaveListener> listener_;
+    std::unique_ptr<platform::WaveOutput> device_;
     u32 generation_ = 0;
     platform::WaveBuffer headers_[6];
     std::vector<u8> data_[6];

@@ -42,6 +42,8 @@ private:
 
     CriticalSection lock_;
     RecorderPCM* const owner_;
+    // Declared first so that it outlives the device that posts to it.
+    std::unique_ptr<platform::ThreadWaveListener> listener_;
     std::unique_ptr<platform::WaveInput> device_;
     bool device_held_ = false;
     platform::WaveBuffer headers_[buffer_count];
@@ -58,7 +60,6 @@ private:
     // thread runs.
     platform::ThreadId thread_id_ = 0;
     Event thread_ready_{true};
-    std::unique_ptr<platform::ThreadWaveListener> listener_;
     // Wakes the thread from its 100 ms sleep at destruction.
     Event wake_{false};
 };
