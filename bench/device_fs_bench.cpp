@@ -9,35 +9,13 @@
 #include "core/buffered_streams.h"
 #include "core/file.h"
 #include "platform/device_fs.h"
-#include "platform/device_root.h"
+#include "tests/support/temp_device.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A device whose recordings folder holds `files` recordings.
-class Device {
-public:
-    explicit Device(int files) {
-        std::string pattern = (fs::temp_directory_path() / "vellomir-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        root_ = pattern;
-        platform::set_device_root(root_);
-        fs::create_directories(root_ + "/My Documents/My Tallumo");
-        for (int i = 0; i < files; ++i)
-            std::ofstream(root_ + "/My Documents/My Tallumo/Record " + std::to_string(i) + ".mp3");
-    }
-    ~Device() {
-        platform::set_device_root("");
-        fs::remove_all(root_);
-    }
-
-private:
-    std::string root_;
-};
-
 void BM_HostPathExactCase(benchmark::State& state) {
-    Device device(static_cast<int>(state.range(0)));
+    test::TempDevice device;
+    device.add_recordings(static_cast<int>(state.range(0)));
     std::string host;
     for (auto _ : state) {
         platform::host_path(L"\\My Documents\\My Tallumo\\Record 7.mp3", &host);
@@ -47,7 +25,8 @@ void BM_HostPathExactCase(benchmark::State& state) {
 BENCHMARK(BM_HostPathExactCase)->Arg(10)->Arg(2000);
 
 void BM_HostPathOtherCase(benchmark::State& state) {
-    Device device(static_cast<int>(state.range(0)));
+    test::TempDevice device;
+    device.add_recordings(static_cast<int>(state.range(0)));
     std::string host;
     for (auto _ : state) {
         platform::host_path(L"\\my documents\\my tallumo\\record 7.MP3", &host);
@@ -58,7 +37,8 @@ BENCHMARK(BM_HostPathOtherCase)->Arg(10)->Arg(2000);
 
 // The tag writer's pattern: many writes of a few bytes through a 4096-byte buffer.
 void BM_BufferedSmallWrites(benchmark::State& state) {
-    Device device(0);
+    test::TempDevice device;
+    device.add_recordings(0);
     File file(L"\\Temp\\tag.bin", FILE_CREATE);
     const char bytes[10] = "ID3frame!";
     for (auto _ : state) {

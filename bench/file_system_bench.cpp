@@ -9,38 +9,16 @@
 
 #include "core/directory_walk.h"
 #include "core/file_info.h"
-#include "platform/device_root.h"
 #include "platform/message_queue.h"
+#include "tests/support/temp_device.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A device whose recordings folder holds `files` recordings.
-class Device {
-public:
-    explicit Device(int files) {
-        std::string pattern = (fs::temp_directory_path() / "vellomir-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        root_ = pattern;
-        platform::set_device_root(root_);
-        fs::create_directories(root_ + "/My Documents/My Tallumo");
-        for (int i = 0; i < files; ++i)
-            std::ofstream(root_ + "/My Documents/My Tallumo/Record " + std::to_string(i) + ".mp3") << "x";
-    }
-    ~Device() {
-        platform::set_device_root("");
-        fs::remove_all(root_);
-    }
-
-private:
-    std::string root_;
-};
 
 // The facts of one recording in a folder of many, in the case the user typed.
 void BM_FileInfoInLargeFolder(benchmark::State& state) {
     int files = static_cast<int>(state.range(0));
-    Device device(files);
+    test::TempDevice device;
+    device.add_recordings(files, "x");
     std::wstring path = L"\\my documents\\my tallumo\\record " + std::to_wstring(files / 2) + L".MP3";
     for (auto _ : state) {
         FileInfo info(path);
@@ -59,7 +37,8 @@ public:
 };
 
 void BM_WalkRecordings(benchmark::State& state) {
-    Device device(static_cast<int>(state.range(0)));
+    test::TempDevice device;
+    device.add_recordings(static_cast<int>(state.range(0)), "x");
     for (auto _ : state) {
         Counter counter;
         os::walk_directory(counter, L"%my_documents%\\My Tallumo", L"*.mp3", L"do_not_search", false);

@@ -2,11 +2,7 @@
 // EncoderMP3 and FileWriterMP3 into a file, beside the lame command-line encoder
 // on the same PCM at the same bit rate. The chain should add almost nothing.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +12,9 @@
 
 #include "audio/encoder_mp3.h"
 #include "audio/file_writer_mp3.h"
-#include "platform/device_root.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_device.h"
 
-extern char** environ;
 
 namespace {
 
@@ -45,23 +41,8 @@ const std::vector<s16>& pcm() {
     return samples;
 }
 
-class Device {
-public:
-    Device() {
-        std::string pattern = (fs::temp_directory_path() / "vellomir-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-        platform::set_device_root(root);
-    }
-    ~Device() {
-        platform::set_device_root("");
-        fs::remove_all(root);
-    }
-    std::string root;
-};
-
 void BM_EncoderAndWriterChain(benchmark::State& state) {
-    Device device;
+    test::TempDevice device;
     const std::vector<s16>& samples = pcm();
     // The recorder hands on 0.1 s at a time.
     const size_t step = rate / 10;
@@ -88,34 +69,15 @@ void BM_EncoderAndWriterChain(benchmark::State& state) {
 }
 BENCHMARK(BM_EncoderAndWriterChain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-int run(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    // lame warns on standard error that its input is raw; that is meant.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void BM_LameCommandLine(benchmark::State& state) {
-    Device device;
+    test::TempDevice device;
     const std::vector<s16>& samples = pcm();
-    const std::string raw = device.root + "/in.raw";
-    const std::string mp3 = device.root + "/lame.mp3";
+    const std::string raw = device.root() + "/in.raw";
+    const std::string mp3 = device.root() + "/lame.mp3";
     std::ofstream(raw, std::ios::binary)
         .write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * 2));
     for (auto _ : state) {
-        int code = run({"lame", "--quiet", "-r", "-s", "44.1", "-m", "m", "--bitwidth", "16", "--signed",
+        int code = test::run_program({"lame", "--quiet", "-r", "-s", "44.1", "-m", "m", "--bitwidth", "16", "--signed",
                         "--little-endian", "-b", std::to_string(bit_rate / 1000), raw, mp3});
         if (code != 0) {
             state.SkipWithError("lame could not be run");

@@ -4,45 +4,22 @@
 // second of work.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "audio/boost_filter.h"
 #include "audio/duration_counter.h"
 #include "audio/level_meter.h"
+#include "tests/support/signals.h"
 
 namespace {
 
 const s32 kRate = 44100;
 const s32 kSeconds = 60;
 const s32 kChunkFrames = kRate / 10;
-const double kPi = 3.14159265358979323846;
-
-// Syllables of two tones under an envelope, of varying loudness, with pauses.
-std::vector<s16> speech_like(size_t count) {
-    std::mt19937 random(1);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    std::vector<s16> out(count, 0);
-    size_t at = 0;
-    while (at < count) {
-        const size_t length = size_t(kRate * (0.08 + 0.3 * uniform(random)));
-        const double loud = 300 + 14000 * uniform(random);
-        const double f1 = 100 + 200 * uniform(random), f2 = 600 + 1800 * uniform(random);
-        for (size_t i = 0; i < length && at + i < count; ++i) {
-            const double t = double(i) / kRate;
-            const double envelope = std::sin(kPi * double(i) / double(length));
-            const double v = loud * envelope * (0.7 * std::sin(2 * kPi * f1 * t) + 0.3 * std::sin(2 * kPi * f2 * t));
-            out[at + i] = s16(std::lround(v + 60 * (uniform(random) - 0.5)));
-        }
-        at += length + size_t(kRate * 0.25 * uniform(random));
-    }
-    return out;
-}
 
 std::vector<AudioChunk> chunks() {
-    const std::vector<s16> samples = speech_like(size_t(kRate) * kSeconds);
+    const std::vector<s16> samples = test::speech_like(size_t(kRate) * kSeconds, kRate, 1);
     std::vector<AudioChunk> out;
     for (size_t at = 0; at < samples.size(); at += kChunkFrames) {
         SharedBuffer data(u32(kChunkFrames * 2));

@@ -5,34 +5,15 @@
 #include <string>
 
 #include "core/registry.h"
-#include "platform/device_root.h"
+#include "tests/support/temp_device.h"
 
 namespace {
-
-// A device root of its own for the run of one benchmark.
-class BenchDevice {
-public:
-    BenchDevice() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vellomir-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root_ = pattern;
-        platform::set_device_root(root_);
-    }
-    ~BenchDevice() {
-        platform::set_device_root("");
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-private:
-    std::string root_;
-};
 
 const std::wstring kDorv = L"HKEY_CURRENT_USER\\Software\\DORV";
 
 // The log reads its switch before every line.
 void BM_ReadLogSwitch(benchmark::State& state) {
-    BenchDevice device;
+    test::TempDevice device;
     os::reg_set_dword(kDorv, L"Log", 1);
     for (auto _ : state) {
         u32 value = 0;
@@ -43,7 +24,7 @@ BENCHMARK(BM_ReadLogSwitch);
 
 // A setting that changes: every write publishes the whole file.
 void BM_WriteSetting(benchmark::State& state) {
-    BenchDevice device;
+    test::TempDevice device;
     for (int i = 0; i < state.range(0); ++i)
         os::reg_set_string(kDorv + L"\\Filler", L"v" + std::to_wstring(i), L"some setting text");
     u32 n = 0;

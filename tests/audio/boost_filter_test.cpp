@@ -7,6 +7,7 @@
 #include <random>
 
 #include "tests/support/audio_nodes.h"
+#include "tests/support/signals.h"
 
 namespace {
 
@@ -110,27 +111,7 @@ TEST(BoostFilter, LouderSineIsRaisedByTheCurve) {
     }
 }
 
-// Speech-like: bursts of a few tones under a syllable envelope, with pauses.
-std::vector<s16> speech(size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    std::vector<s16> out(count, 0);
-    size_t at = 0;
-    while (at < count) {
-        const size_t length = size_t(kRate * (0.08 + 0.3 * uniform(random)));
-        const double loud = 300 + 14000 * uniform(random);
-        const double f1 = 120 + 200 * uniform(random), f2 = 700 + 1500 * uniform(random);
-        for (size_t i = 0; i < length && at + i < count; ++i) {
-            const double t = double(i) / kRate;
-            const double envelope = std::sin(3.14159265358979 * double(i) / double(length));
-            const double v = loud * envelope *
-                             (0.7 * std::sin(2 * 3.14159265358979 * f1 * t) + 0.3 * std::sin(2 * 3.14159265358979 * f2 * t));
-            out[at + i] = s16(std::lround(v + 40 * (uniform(random) - 0.5)));
-        }
-        at += length + size_t(kRate * 0.2 * uniform(random));
-    }
-    return out;
-}
+std::vector<s16> speech(size_t count, unsigned seed) { return test::speech_like(count, kRate, seed); }
 
 TEST(BoostFilter, EverySampleComesOutOnceInOrder) {
     const std::vector<s16> in = speech(6 * kRate, 7);

@@ -5,7 +5,8 @@
 #include <climits>
 #include <cwchar>
 
-#include "tests/support/memory_streams.h"
+#include "tests/support/capture_log.h"
+#include "tests/support/memory_stream.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST(ReadText, Table) {
         {"empty", "", 0, 100, false, "", wuntouched},
     };
     for (const auto& c : cases) {
-        test::MemoryInputStream in(c.bytes);
+        test::MemoryStream in(c.bytes);
         in.seek(c.start);
         std::string narrow = untouched;
         std::wstring wide = wuntouched;
@@ -205,9 +206,9 @@ TEST(ReadText, Table) {
 }
 
 TEST(ReadText, WideFormWidensNarrowText) {
-    test::MemoryInputStream narrow("caf\xE9");
+    test::MemoryStream narrow("caf\xE9");
     EXPECT_EQ(os::read_text_wide(narrow, 100), L"caf\xE9");
-    test::MemoryInputStream wide(std::string("\xFF\xFE\x16\x04", 4));
+    test::MemoryStream wide(std::string("\xFF\xFE\x16\x04", 4));
     EXPECT_EQ(os::read_text_wide(wide, 100), L"\x416");
 }
 

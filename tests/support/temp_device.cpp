@@ -24,6 +24,15 @@ TempDevice::~TempDevice() {
     std::filesystem::remove_all(root_, ignored);
 }
 
+void TempDevice::add_recordings(int count, const std::string& content) const {
+    std::filesystem::create_directories(host("My Documents/My Tallumo"));
+    for (int i = 0; i < count; ++i) {
+        std::ofstream out(host("My Documents/My Tallumo/Record " + std::to_string(i) + ".mp3"),
+                          std::ios::binary | std::ios::trunc);
+        out << content;
+    }
+}
+
 void TempDevice::write_device_ini(const std::string& text) const {
     write_host_file(host("device.ini"), text);
     platform::reload_device_config();

@@ -17,6 +17,8 @@ public:
     const std::string& root() const { return root_; }
     // Host path of a device-relative path written with '/' ("Temp/x.txt").
     std::string host(const std::string& relative) const { return root_ + "/" + relative; }
+    // Puts count files "Record 0.mp3" .. into "My Documents\My Tallumo", each holding content.
+    void add_recordings(int count, const std::string& content = std::string()) const;
     // Writes the device's device.ini and makes the device read it again.
     void write_device_ini(const std::string& text) const;
 
