@@ -7,6 +7,7 @@
 #include "platform/wave_file.h"
 #include "tests/support/fake_wave.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -125,6 +126,26 @@ TEST(PlayerPCM, PlaysARampByteForByteAndStopsAfterTheDrain) {
     EXPECT_EQ(sound->played_bytes(), ramp_bytes(samples));
     EXPECT_FALSE(sound->output_open());
     EXPECT_EQ(sound->output_opens(), 1);
+}
+
+TEST(PlayerPCM, PlaysInStepWithTheClock) {
+    test::TestClock clock;
+    test::FakeSound sound;
+    sound->set_auto_output(false);
+    Chain chain;
+    add_ramp(chain.source, 8800, 1000, AudioFormat{1, 16, 8000});  // 1.1 s: 5 full buffers and a half
+    ASSERT_TRUE(chain.player.play());
+    ASSERT_TRUE(test::eventually([&] { return sound->output_queued() == 6; }));
+    for (int step = 0; step < 10; ++step) {
+        clock.advance(100);
+        sound->follow_clock();
+        EXPECT_FALSE(chain.player.is_stopped()) << "at " << (step + 1) * 100 << " ms";
+    }
+    EXPECT_EQ(sound->played_bytes().size(), 16000u);
+    clock.advance(100);
+    EXPECT_EQ(sound->follow_clock(), 1);  // the part-filled last buffer
+    ASSERT_TRUE(test::eventually([&] { return chain.player.is_stopped(); }));
+    EXPECT_EQ(sound->played_bytes(), ramp_bytes(8800));
 }
 
 TEST(PlayerPCM, FormatChangeMidStreamLosesNothing) {

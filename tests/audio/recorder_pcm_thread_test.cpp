@@ -5,6 +5,7 @@
 #include "audio/recorder_pcm.h"
 #include "tests/support/audio_nodes.h"
 #include "tests/support/fake_wave.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -77,6 +78,29 @@ TEST(RecorderPCM, BuffersDoneTogetherArriveInOrderAndContiguous) {
     for (size_t i = 0; i < samples.size(); ++i) {
         ASSERT_EQ(samples[i], s16(u16(i))) << "sample " << i;
     }
+}
+
+TEST(RecorderPCM, BuffersFinishAsTheClockMovesOn) {
+    test::TestClock clock;
+    test::FakeSound sound;
+    Chain chain(1, 8000, 16);  // 3200-byte buffers of 200 ms
+    ASSERT_TRUE(chain.recorder.start());
+    ASSERT_TRUE(test::eventually([&] { return sound->input_started(); }));
+    struct Step {
+        u32 milliseconds;
+        int done;
+        size_t chunks;
+    };
+    const Step steps[] = {{150, 0, 0}, {50, 1, 1}, {450, 2, 3}, {10, 0, 3}, {140, 1, 4}, {0, 0, 4}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.milliseconds);
+        clock.advance(step.milliseconds);
+        EXPECT_EQ(sound->follow_clock(), step.done);
+        ASSERT_TRUE(test::eventually([&] { return chunk_count(chain.sink) == step.chunks; }));
+    }
+    std::vector<s16> samples = test::samples16(test::joined_bytes(chunks_of(chain.sink)));
+    ASSERT_EQ(samples.size(), 4u * 1600u);
+    for (size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(samples[i], s16(i)) << i;
 }
 
 TEST(RecorderPCM, StartBeforeALateOpenMessageWaitsForIt) {

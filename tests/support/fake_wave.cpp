@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/clock.h"
 #include "platform/wave_queue.h"
 
 namespace test {
@@ -31,6 +32,18 @@ struct FakeWaveBackend::State {
 namespace {
 
 using State = FakeWaveBackend::State;
+
+// Whole frames of format that the clock moved on since last_tick; the
+// remainder (in frame-milliseconds) is carried to the next call.
+std::uint32_t due_frames(const platform::WaveFormat& format, std::uint32_t& last_tick, std::uint64_t& carry) {
+    std::uint32_t now = platform::tick_count();
+    std::uint32_t elapsed = now - last_tick;
+    last_tick = now;
+    carry += std::uint64_t(elapsed) * std::uint64_t(format.rate);
+    std::uint64_t frames = carry / 1000;
+    carry %= 1000;
+    return std::uint32_t(frames);
+}
 
 class FakeInput : public platform::WaveInput {
 public:
@@ -69,6 +82,7 @@ public:
         if (!open_) return platform::wave_invalid_handle;
         if (script_.start_result != platform::wave_ok) return script_.start_result;
         started = true;
+        last_tick_ = platform::tick_count();
         return platform::wave_ok;
     }
     int stop() override {
@@ -111,10 +125,32 @@ public:
         return done;
     }
 
+    // With the state's mutex held.
+    int follow_clock() {
+        if (!started) return 0;
+        std::uint32_t frames = due_frames(format_, last_tick_, carry_);
+        std::vector<std::uint8_t> bytes(size_t(frames) * size_t(format_.block_align()));
+        generate(bytes);
+        return fill_counting(bytes);
+    }
+
     platform::WaveQueue queue;
     bool started = false;
 
 private:
+    int fill_counting(const std::vector<std::uint8_t>& bytes) {
+        int done = 0;
+        std::uint32_t at = 0;
+        while (at < bytes.size() && queue.size() > 0) {
+            std::uint32_t room = queue.front_left();
+            std::uint32_t n = std::uint32_t(bytes.size()) - at < room ? std::uint32_t(bytes.size()) - at : room;
+            queue.fill(bytes.data() + at, n);
+            at += n;
+            if (n == room) ++done;
+        }
+        return done;
+    }
+
     void generate(std::vector<std::uint8_t>& bytes) {
         const int width = format_.bits / 8;
         for (std::size_t i = 0; i + width <= bytes.size(); i += width) {
@@ -146,6 +182,8 @@ private:
     FakeWaveScript script_;
     platform::WaveFormat format_;
     bool open_ = false;
+    std::uint32_t last_tick_ = 0;
+    std::uint64_t carry_ = 0;
 };
 
 class FakeOutput : public platform::WaveOutput {
@@ -170,6 +208,8 @@ public:
         ++state_->output_opens;
         state_->played.push_back(PlayedSegment{format, {}});
         segment_ = state_->played.size() - 1;
+        format_ = format;
+        last_tick_ = platform::tick_count();
         queue.set_listener(listener);
         if (!script_.hold_open_message) queue.post(platform::WaveMessage::open);
         return platform::wave_ok;
@@ -233,6 +273,25 @@ public:
         return done;
     }
 
+    // With the state's mutex held: plays what the clock moved on.
+    int follow_clock() {
+        std::uint32_t frames = due_frames(format_, last_tick_, carry_);
+        if (!is_open || paused || state_->auto_output) return 0;
+        std::uint32_t bytes = frames * std::uint32_t(format_.block_align());
+        int done = 0;
+        while (bytes > 0 && queue.size() > 0) {
+            std::uint32_t left = queue.front_left();
+            std::uint32_t n = bytes < left ? bytes : left;
+            std::vector<std::uint8_t> out(n);
+            queue.drain(out.data(), n);
+            auto& segment = state_->played[segment_].bytes;
+            segment.insert(segment.end(), out.begin(), out.end());
+            bytes -= n;
+            if (n == left) ++done;
+        }
+        return done;
+    }
+
     platform::WaveQueue queue;
     bool is_open = false;
     bool paused = false;
@@ -241,6 +300,9 @@ private:
     std::shared_ptr<State> state_;
     FakeWaveScript script_;
     std::size_t segment_ = 0;
+    platform::WaveFormat format_;
+    std::uint32_t last_tick_ = 0;
+    std::uint64_t carry_ = 0;
 };
 
 }  // namespace
@@ -275,6 +337,11 @@ void FakeWaveBackend::send_open() {
 int FakeWaveBackend::complete_input(int count) {
     std::lock_guard<std::mutex> guard(state_->mutex);
     return state_->input ? state_->input->complete(count) : 0;
+}
+int FakeWaveBackend::follow_clock() {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    int done = state_->input ? state_->input->follow_clock() : 0;
+    return done + (state_->output ? state_->output->follow_clock() : 0);
 }
 int FakeWaveBackend::input_queued() const {
     std::lock_guard<std::mutex> guard(state_->mutex);

@@ -44,6 +44,11 @@ public:
     // Fills up to count queued buffers of the newest open microphone with the
     // signal and hands them back; the count handed back. Only while started.
     int complete_input(int count);
+    // Completion by the clock: the microphone captures, and the speaker plays,
+    // as much audio as the platform clock (a test's manual clock) moved on since
+    // the device started or since the last call, filling buffers part-way.
+    // The number of buffers handed back.
+    int follow_clock();
     int input_queued() const;
     bool input_started() const;
     int input_opens() const;
