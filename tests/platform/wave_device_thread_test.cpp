@@ -12,6 +12,7 @@
 #include "platform/wave_device.h"
 #include "platform/wave_file.h"
 #include "platform/wave_sdl.h"
+#include "tests/support/signals.h"
 #include "tests/support/temp_device.h"
 
 namespace {
@@ -54,23 +55,11 @@ struct Buffers {
     std::vector<platform::WaveBuffer> headers;
 };
 
-std::string le32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char(v >> (8 * i));
-    return s;
-}
-
-// A 16-bit mono WAV file of a ramp, bytes written the way sox writes them.
+// A 16-bit mono WAV file of a ramp.
 std::string ramp_wav(uint32_t samples, uint32_t rate) {
-    std::string data;
-    for (uint32_t i = 0; i < samples; ++i) {
-        data += char(i & 0xFF);
-        data += char((i >> 8) & 0xFF);
-    }
-    std::string fmt = std::string("fmt ") + le32(16) + std::string("\x01\x00\x01\x00", 4) + le32(rate) +
-                      le32(rate * 2) + std::string("\x02\x00\x10\x00", 4);
-    std::string body = "WAVE" + fmt + "data" + le32(uint32_t(data.size())) + data;
-    return "RIFF" + le32(uint32_t(body.size())) + body;
+    std::vector<s16> ramp(samples);
+    for (uint32_t i = 0; i < samples; ++i) ramp[i] = s16(u16(i));
+    return test::wav_file(ramp, rate);
 }
 
 platform::WaveBackendConfig file_config(const std::string& input, const std::string& output, bool fast) {

@@ -4,6 +4,15 @@
 #include <random>
 
 namespace test {
+namespace {
+
+std::string le32(u32 v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[size_t(i)] = char(v >> (8 * i));
+    return s;
+}
+
+}  // namespace
 
 std::vector<s16> speech_like(size_t count, s32 rate, unsigned seed) {
     const double pi = 3.14159265358979;
@@ -25,6 +34,19 @@ std::vector<s16> speech_like(size_t count, s32 rate, unsigned seed) {
         at += length + size_t(rate * 0.2 * uniform(random));
     }
     return out;
+}
+
+std::string wav_file(const std::vector<s16>& samples, u32 rate) {
+    std::string data;
+    data.reserve(samples.size() * 2);
+    for (s16 s : samples) {
+        data += char(u16(s) & 0xFF);
+        data += char(u16(s) >> 8);
+    }
+    std::string fmt = "fmt " + le32(16) + std::string("\x01\x00\x01\x00", 4) + le32(rate) +
+                      le32(rate * 2) + std::string("\x02\x00\x10\x00", 4);
+    std::string body = "WAVE" + fmt + "data" + le32(u32(data.size())) + data;
+    return "RIFF" + le32(u32(body.size())) + body;
 }
 
 }  // namespace test
