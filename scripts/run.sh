@@ -9,6 +9,6 @@ program=build/release/screens/vellomir
 if [ -x "$program" ]; then
   exec "$program" "$@"
 fi
-echo "Vellomir is built, but the program is not complete yet: its core library"
-echo "and audio engine exist, its screens do not, so there is nothing to start."
-echo "Run scripts/test.sh to see what works."
+echo "Vellomir is built, but the program is not complete yet: its core library and"
+echo "the recording half of its audio engine exist; its document and screens do not,"
+echo "so there is nothing to start. Run scripts/test.sh to see what works."
