@@ -70,7 +70,12 @@ bool local_file_time(std::int64_t unix_seconds, std::int64_t nanoseconds, std::u
     constexpr std::int64_t kUnixEpoch = 11644473600;
     std::int64_t local = unix_seconds + parts.tm_gmtoff + kUnixEpoch;
     if (local < 0 || nanoseconds < 0 || nanoseconds >= 1000000000) return false;
-    *out = static_cast<std::uint64_t>(local) * 10000000u + static_cast<std::uint64_t>(nanoseconds / 100);
+    // A file time holds less than 2^63 units (up to the year 30828); a later time
+    // stamp would wrap round to some other date.
+    constexpr std::uint64_t kLimit = 0x7FFFFFFFFFFFFFFFull;
+    std::uint64_t units = static_cast<std::uint64_t>(nanoseconds / 100);
+    if (static_cast<std::uint64_t>(local) > (kLimit - units) / 10000000u) return false;
+    *out = static_cast<std::uint64_t>(local) * 10000000u + units;
     return true;
 }
 

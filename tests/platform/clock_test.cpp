@@ -91,4 +91,32 @@ TEST(ClockTest, HostFileTimesBecomeLocalFileTimes) {
     EXPECT_EQ(out, 0u);
 }
 
+// A card's files can carry any time stamp: one beyond the last moment a file time
+// holds (year 30828) fails instead of wrapping round to some other date.
+TEST(ClockTest, HostFileTimesBeyondTheLastFileTimeFail) {
+    TimeZone zone("UTC0");
+    // 2^63 - 1 units after 1601 lie 922337203685 whole seconds after it.
+    const std::int64_t last = 922337203685 - 11644473600;
+    struct Case {
+        std::int64_t seconds;
+        std::int64_t nanoseconds;
+        bool ok;
+    };
+    const Case cases[] = {
+        {last, 0, true},
+        {last, 999999999, false},
+        {last + 1, 0, false},
+        {100000000000000, 0, false},  // the year 3170843
+    };
+    for (const Case& c : cases) {
+        std::uint64_t out = 7;
+        EXPECT_EQ(platform::local_file_time(c.seconds, c.nanoseconds, &out), c.ok) << c.seconds;
+        if (c.ok)
+            EXPECT_EQ(out, static_cast<std::uint64_t>(c.seconds + 11644473600) * 10000000u +
+                               static_cast<std::uint64_t>(c.nanoseconds / 100));
+        else
+            EXPECT_EQ(out, 7u) << c.seconds;
+    }
+}
+
 }  // namespace
