@@ -1,10 +1,11 @@
 #include "platform/device_config.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 
@@ -232,15 +233,22 @@ void load_locked(Cache& c) {
     std::string root = device_root();
     auto config = std::make_shared<DeviceConfig>();
     std::vector<std::string> errors;
-    std::ifstream in(root + "/device.ini", std::ios::binary);
-    if (in) {
-        // A configuration is a few lines; a huge file is not one.
-        constexpr std::streamsize limit = 1 << 20;
-        std::string text(std::istreambuf_iterator<char>(in), {});
-        if (static_cast<std::streamsize>(text.size()) > limit) {
-            errors.push_back("device.ini: larger than 1 MiB; the defaults are used");
-        } else {
-            parse_device_config(text, root, config.get(), &errors);
+    const std::string path = root + "/device.ini";
+    struct stat st;
+    // A configuration is a few lines; a huge file is not one. Only a regular
+    // file is read, so that an endless device or a pipe cannot hold the start.
+    constexpr std::streamsize limit = 1 << 20;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            errors.push_back("device.ini: not a regular file; the defaults are used");
+        } else if (std::ifstream in{path, std::ios::binary}) {
+            std::string text(static_cast<size_t>(limit) + 1, '\0');
+            in.read(&text[0], limit + 1);
+            text.resize(static_cast<size_t>(in.gcount()));
+            if (static_cast<std::streamsize>(text.size()) > limit)
+                errors.push_back("device.ini: larger than 1 MiB; the defaults are used");
+            else
+                parse_device_config(text, root, config.get(), &errors);
         }
     }
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

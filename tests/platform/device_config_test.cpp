@@ -1,6 +1,10 @@
 #include "platform/device_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "tests/support/temp_device.h"
 
@@ -132,6 +136,28 @@ TEST(DeviceConfig, DeviceConfigReadsTheFileOfTheCurrentRoot) {
     test::TempDevice other;
     EXPECT_EQ(platform::device_config()->dpi, 96);
     EXPECT_TRUE(platform::device_config_errors().empty());
+}
+
+// A device.ini that is no regular file (an endless device, a pipe that nobody
+// writes) neither hangs nor fills the memory: the defaults hold, and it is said.
+TEST(DeviceConfig, ADeviceIniThatIsNoFileKeepsTheDefaults) {
+    const std::vector<std::string> kinds = {"endless", "pipe", "huge"};
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        test::TempDevice device;
+        const std::string path = device.host("device.ini");
+        if (kind == "endless") {
+            std::filesystem::create_symlink("/dev/zero", path);
+        } else if (kind == "pipe") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            test::write_host_file(path, "[screen]\ndpi = 131\n" + std::string(2 << 20, '#'));
+        }
+        platform::reload_device_config();
+        EXPECT_EQ(platform::device_config()->dpi, 96);
+        ASSERT_EQ(platform::device_config_errors().size(), 1u);
+        EXPECT_EQ(platform::device_config_errors()[0].rfind("device.ini: ", 0), 0u);
+    }
 }
 
 }  // namespace
