@@ -30,6 +30,9 @@ using Key = RegistryStore::Key;
 
 constexpr const char* kFileName = "registry.txt";
 constexpr size_t kMaxNameUnits = 255;
+// Keys nest at most this deep, as on the handheld; the walks over the tree (the
+// writer, the destructor) recurse once per level.
+constexpr size_t kMaxDepth = 512;
 // A registry of settings is a few kilobytes; a file beyond this is not read.
 constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
 
@@ -76,6 +79,7 @@ bool split_path(const std::wstring& path, std::vector<std::wstring>* out) {
         if (end > start) {
             std::wstring part = path.substr(start, end - start);
             if (utf16_units(part) > kMaxNameUnits || !is_valid_name(part)) return false;
+            if (out->size() == kMaxDepth) return false;
             out->push_back(part);
         }
         start = end + 1;
@@ -432,6 +436,10 @@ bool read_key_line(const std::wstring& line, int* root, std::vector<std::wstring
             }
             if (utf16_units(current) > kMaxNameUnits) {
                 *why = "a key name is longer than 255 characters";
+                return false;
+            }
+            if (parts->size() == kMaxDepth) {
+                *why = "a key path is deeper than 512 keys";
                 return false;
             }
             parts->push_back(current);

@@ -34,7 +34,8 @@ struct RegistryValue {
 //
 // Keys and value names are matched without regard to case and keep the case they
 // were created with. A key path is its components joined by "\"; empty
-// components are skipped, and a component longer than 255 characters is refused.
+// components are skipped, and a component longer than 255 characters or a path
+// of more than 512 components is refused.
 //
 // Storage: the file "registry.txt" in the device root, UTF-8 text that a person can
 // read and mend while no program of the device runs (the comment at the top of

@@ -232,6 +232,42 @@ TEST(RegistryStoreTest, ValuesOutsideAKeyAndRepeatedValuesAreReported) {
     EXPECT_EQ(v, number(2));
 }
 
+// Keys nest at most 512 deep, as on the handheld: a deeper key, from a call or
+// from a mended file, is refused (and reported with its line), so that no walk
+// over the keys can run out of stack.
+TEST(RegistryStoreTest, KeysNestAtMost512Deep) {
+    auto path_of_depth = [](size_t depth) {
+        std::wstring path = L"k";
+        for (size_t i = 1; i < depth; ++i) path += L"\\k";
+        return path;
+    };
+    {
+        test::TempDevice device;
+        RegistryStore store;
+        EXPECT_TRUE(store.set_value(kUser, path_of_depth(512), L"v", number(1)));
+        EXPECT_FALSE(store.set_value(kUser, path_of_depth(513), L"v", number(1)));
+        EXPECT_FALSE(store.create_key(kUser, path_of_depth(513)));
+        RegistryStore reader;
+        EXPECT_TRUE(reader.get_value(kUser, path_of_depth(512), L"v", nullptr));
+        EXPECT_TRUE(reader.problems().empty());
+    }
+    for (size_t depth : {size_t(513), size_t(200000)}) {
+        SCOPED_TRACE(depth);
+        test::TempDevice device;
+        std::string deep = "[HKEY_USERS";
+        for (size_t i = 0; i < depth; ++i) deep += "\\k";
+        test::write_host_file(RegistryStore::file_path(),
+                              deep + "]\n\"Deep\"=dword:1\n[HKEY_USERS\\a]\n\"v\"=dword:2\n");
+        RegistryStore store;
+        std::vector<std::string> problems = store.problems();
+        ASSERT_EQ(problems.size(), 2u);
+        EXPECT_EQ(problems[0].rfind("registry.txt line 1: ", 0), 0u) << problems[0];
+        EXPECT_EQ(problems[1].rfind("registry.txt line 2: ", 0), 0u) << problems[1];
+        EXPECT_TRUE(store.get_value(RegistryRoot::users, L"a", L"v", nullptr));
+        EXPECT_TRUE(store.set_value(RegistryRoot::users, L"a", L"w", number(3)));
+    }
+}
+
 TEST(RegistryStoreTest, EveryDeviceHasItsOwnRegistry) {
     RegistryStore& store = RegistryStore::instance();
     {
