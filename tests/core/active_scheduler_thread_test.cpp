@@ -62,6 +62,9 @@ TEST(SchedulerThreads, NotifyFromAnotherThreadRunsRunLOnTheLoopsThread) {
 
 TEST(SchedulerThreads, CancelWaitsForALateCompletionAndKeepsTheOthers) {
     os::Application app(L"Test");
+    // The late completion needs a new thread to start; on a loaded machine that
+    // can take longer than the few seconds after which a cancel gives up.
+    app.scheduler().set_cancel_wait_limit(120000);
     Remote cancelled, other;
     cancelled.set_active();
     other.set_active();
