@@ -29,6 +29,9 @@ u32 PlayerPCM::volume_word(double volume) {
 }
 
 s32 PlayerPCM::buffer_size(const AudioFormat& format) {
+    // The format comes from the file being played and may hold any numbers: one
+    // that no speaker takes gets no buffers at all.
+    if (!platform::WaveFormat{format.channels, format.bits, format.rate}.valid()) return 0;
     return (format.rate * 200 / 1000) * ((format.bits * format.channels) / 8);
 }
 

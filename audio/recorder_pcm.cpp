@@ -16,6 +16,9 @@ s32 frame_bytes(s32 channels, s32 bits) { return ((bits + 7) / 8) * channels; }
 }  // namespace
 
 s32 RecorderPCM::buffer_size(s32 channels, s32 rate, s32 bits) {
+    // An append brings the format of an existing file, which may hold any
+    // numbers: a format that no microphone takes gets no buffers at all.
+    if (!platform::WaveFormat{channels, bits, rate}.valid()) return 0;
     s32 size = (rate * 200 / 1000) * frame_bytes(channels, bits);
     return size - size % 2;
 }
@@ -36,7 +39,12 @@ bool RecorderPCM::is_ok() { return impl_->is_ok(); }
 s32 RecorderPCM::channels() { return impl_->channels(); }
 s32 RecorderPCM::bits() { return impl_->bits(); }
 s32 RecorderPCM::rate() { return impl_->rate(); }
-s32 RecorderPCM::bits_per_second() { return frame_bytes(channels(), bits()) * rate() * 8; }
+s32 RecorderPCM::bits_per_second() {
+    s32 c = channels(), b = bits(), r = rate();
+    // A format that no device takes records nothing (and its product may not fit).
+    if (!platform::WaveFormat{c, b, r}.valid()) return 0;
+    return frame_bytes(c, b) * r * 8;
+}
 
 RecorderPCMImpl::RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32 bits)
     : owner_(owner),

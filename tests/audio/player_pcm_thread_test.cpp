@@ -244,6 +244,23 @@ TEST(PlayerPCM, NoAudioOrAFailedOpenLeavesItStopped) {
     }
 }
 
+// The format comes from the file being played: one that no speaker takes sizes
+// no buffer and leaves the player stopped, never opening a device.
+TEST(PlayerPCM, AFormatNoDeviceTakesLeavesItStopped) {
+    const AudioFormat formats[] = {{1, 16, 2000000000}, {2, 16, 10000000}, {1, 8, 50000000},
+                                   {1, 24, 22050},      {3, 16, 22050},    {1, 16, -8000}};
+    for (const AudioFormat& format : formats) {
+        SCOPED_TRACE(testing::Message() << format.channels << "ch " << format.rate << " Hz " << format.bits << " bit");
+        EXPECT_EQ(PlayerPCM::buffer_size(format), 0);
+        test::FakeSound sound;
+        Chain chain;
+        chain.source.add(AudioChunk(SharedBuffer(4096), format));
+        ASSERT_TRUE(chain.player.play());
+        EXPECT_TRUE(test::eventually([&] { return chain.player.is_stopped(); }));
+        EXPECT_EQ(sound->output_opens(), 0);
+    }
+}
+
 TEST(PlayerPCM, PauseAndPlayRestartWithoutReopening) {
     test::FakeSound sound;
     sound->set_auto_output(false);

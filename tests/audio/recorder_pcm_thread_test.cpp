@@ -57,6 +57,28 @@ TEST(RecorderPCM, BufferSizesAndFormatOfTheChunks) {
     }
 }
 
+// An append takes its format from the existing file, so any numbers can come:
+// a format no microphone takes sizes no buffer and opens nothing.
+TEST(RecorderPCM, AFormatNoDeviceTakesAllocatesNothingAndDoesNotStart) {
+    struct Case {
+        s32 channels, rate, bits;
+    };
+    const Case cases[] = {
+        {1, 2000000000, 16}, {2, 10000000, 16}, {1, 50000000, 8}, {1, 22050, 0x7FFFFFFF},
+        {1, 22050, 24},      {0, 22050, 16},    {-1, 22050, 16},  {1, -22050, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << "ch " << c.rate << " Hz " << c.bits << " bit");
+        test::FakeSound sound;
+        EXPECT_EQ(RecorderPCM::buffer_size(c.channels, c.rate, c.bits), 0);
+        Chain chain(c.channels, c.rate, c.bits);
+        EXPECT_FALSE(chain.recorder.start());
+        EXPECT_FALSE(chain.recorder.is_ok());
+        EXPECT_EQ(sound->input_opens(), 0);
+        EXPECT_EQ(chain.recorder.bits_per_second(), 0);
+    }
+}
+
 TEST(RecorderPCM, BuffersDoneTogetherArriveInOrderAndContiguous) {
     test::FakeSound sound;
     sound->set_signal(test::FakeSignal::ramp);
