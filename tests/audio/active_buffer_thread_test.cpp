@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -215,6 +217,49 @@ TEST(ActiveBuffer, EveryPushIsDeliveredPromptlyWhateverTheGaps) {
         if (ms > worst) worst = ms;
     }
     EXPECT_LT(worst, 100.0);
+}
+
+// Each push must wake the worker on its own: here no later push comes to rescue
+// a lost wake-up, and the test waits for every chunk before the next. Pushing
+// the moment the previous chunk arrives hits the worker just as it finds the
+// queue empty and goes to sleep.
+TEST(ActiveBuffer, APushAloneWakesTheWorkerEveryTime) {
+    class Arrivals : public Consumer<AudioChunk> {
+    public:
+        void on_data(const AudioChunk& chunk) override {
+            std::lock_guard<std::mutex> guard(mutex_);
+            last_ = number_of(chunk);
+            ++count_;
+            arrived_.notify_all();
+        }
+        // Generous: only a lost wake-up takes this long.
+        bool wait_for_count(u32 count) {
+            std::unique_lock<std::mutex> guard(mutex_);
+            return arrived_.wait_for(guard, std::chrono::seconds(20), [&] { return count_ >= count; });
+        }
+        u32 last() {
+            std::lock_guard<std::mutex> guard(mutex_);
+            return last_;
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable arrived_;
+        u32 last_ = 0;
+        u32 count_ = 0;
+    };
+    Chain<Arrivals> chain;
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> pause(0, 3);
+    for (u32 i = 0; i < 3000; ++i) {
+        int p = pause(random);
+        if (p == 1) std::this_thread::yield();
+        if (p == 2) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        chain.buffer.on_data(numbered(i));
+        ASSERT_TRUE(chain.head.wait_for_count(i + 1)) << "chunk " << i << " never arrived";
+        ASSERT_EQ(chain.head.last(), i);
+    }
+    EXPECT_TRUE(chain.buffer.wait_until_idle(10));
 }
 
 }  // namespace
