@@ -191,6 +191,8 @@ void RecorderPCMImpl::start_device() {
         int result = device_->add_buffer(&headers_[i]);
         if (result != platform::wave_ok) {
             os::log() << "recorder bad add!!!!! handle=" << 1 << " waveInAddBuffer=" << result << "\n";
+        } else {
+            headers_[i].user = 1;  // with the device
         }
     }
     next_ = 0;
@@ -218,7 +220,11 @@ void RecorderPCMImpl::feed_consumer() {
     for (int i = 0; i < buffer_count && device_held_; ++i) {
         int idx = (first + i) % buffer_count;
         platform::WaveBuffer& header = headers_[idx];
-        if (!header.done.load(std::memory_order_acquire)) continue;
+        // A buffer that could not be queued again has dropped out of the cycle.
+        if (header.user == 0) continue;
+        // The first one still being filled ends the turn: a later one that
+        // finishes while we look must not be handed on before it.
+        if (!header.done.load(std::memory_order_acquire)) break;
         next_ = (first + i + 1) % buffer_count;
         u32 count = header.recorded <= header.length ? header.recorded : header.length;
         AudioChunk chunk(SharedBuffer(count, header.data), AudioFormat{channels_, bits_, rate_});
@@ -231,6 +237,8 @@ void RecorderPCMImpl::feed_consumer() {
             int result = device_->add_buffer(&header);
             if (result != platform::wave_ok) {
                 os::log() << "recorder bad add!!!!! handle=" << 1 << " waveInAddBuffer=" << result << "\n";
+            } else {
+                header.user = 1;
             }
         }
     }
