@@ -10,7 +10,7 @@
 Thread::~Thread() {
     std::lock_guard<std::mutex> guard(handle_mutex_);
     if (!handle_.joinable()) return;
-    if (running_.load(std::memory_order_acquire) &&
+    if (state_->running.load(std::memory_order_acquire) &&
         handle_.get_id() != std::this_thread::get_id()) {
         os::log() << "Thread::~Thread destroyed while running; detached\n";
         handle_.detach();
@@ -24,26 +24,30 @@ Thread::~Thread() {
 bool Thread::start() {
     std::lock_guard<std::mutex> guard(handle_mutex_);
     if (handle_.joinable()) {
-        if (running_.load(std::memory_order_acquire)) return false;
+        if (state_->running.load(std::memory_order_acquire)) return false;
         // It ended on its own and nobody waited: release it before starting again.
         handle_.join();
     }
     stop_.store(false, std::memory_order_release);
-    running_.store(true, std::memory_order_release);
+    state_->running.store(true, std::memory_order_release);
     try {
-        handle_ = std::thread(&Thread::procedure, this);
+        handle_ = std::thread(&Thread::procedure, this, state_);
     } catch (const std::system_error& e) {
-        running_.store(false, std::memory_order_release);
+        state_->running.store(false, std::memory_order_release);
         os::log() << "Thread::start failed " << e.what() << "\n";
         return false;
     }
     return true;
 }
 
-void Thread::procedure() {
-    host_id_.store(platform::current_thread_id(), std::memory_order_release);
-    run();
-    running_.store(false, std::memory_order_release);
+void Thread::procedure(Thread* self, std::shared_ptr<State> state) {
+    state->host_id.store(platform::current_thread_id(), std::memory_order_release);
+    self->run();
+    // Nothing of self from here on: its owner may have destroyed it meanwhile.
+    // The host id goes too, so that no later priority change reaches a thread
+    // that the host has given the same id.
+    state->host_id.store(0, std::memory_order_release);
+    state->running.store(false, std::memory_order_release);
 }
 
 void Thread::wait() {
@@ -56,7 +60,7 @@ void Thread::wait() {
 bool Thread::set_priority(int level) {
     if (level < -2) level = -2;
     if (level > 2) level = 2;
-    long id = host_id_.load(std::memory_order_acquire);
+    long id = state_->host_id.load(std::memory_order_acquire);
     bool ok = id != 0 && platform::set_thread_priority(id, level);
     if (!ok) os::log() << "Thread::set_priority refused level=" << level << "\n";
     return ok;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -23,7 +24,7 @@ public:
     // Waits for the thread to end; nothing when none is held. Safe to call twice.
     void wait();
     // True while a started thread has not yet returned from run().
-    bool is_running() const { return running_.load(std::memory_order_acquire); }
+    bool is_running() const { return state_->running.load(std::memory_order_acquire); }
 
     // Level -2 (lowest) .. +2 (highest), clamped. Best effort: raising the priority
     // may be refused without privileges, which is logged.
@@ -41,13 +42,18 @@ protected:
     virtual void run() = 0;
 
 private:
-    void procedure();
+    // What the thread itself writes once run() has returned. The thread keeps its
+    // own share, so a thread detached from a destroyed object writes nothing freed.
+    struct State {
+        std::atomic<bool> running{false};
+        std::atomic<long> host_id{0};  // 0 when no thread runs
+    };
+    static void procedure(Thread* self, std::shared_ptr<State> state);
 
     std::mutex handle_mutex_;
     std::thread handle_;
-    std::atomic<bool> running_{false};
+    const std::shared_ptr<State> state_ = std::make_shared<State>();
     std::atomic<bool> stop_{false};
-    std::atomic<long> host_id_{0};
 
     std::mutex park_mutex_;
     std::condition_variable park_changed_;

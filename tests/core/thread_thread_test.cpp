@@ -9,6 +9,8 @@
 #include "core/event.h"
 #include "core/shared_buffer.h"
 #include "core/shared_ptr.h"
+#include "tests/support/log_switch.h"
+#include "tests/support/temp_device.h"
 
 namespace {
 
@@ -68,6 +70,34 @@ TEST(Thread, StopFlagClearedByStart) {
     ASSERT_TRUE(t.start());
     EXPECT_FALSE(t.stop_requested());
     t.wait();
+}
+
+// Its run() touches only what outlives it, so that it may go on after the
+// object has been destroyed.
+std::atomic<bool> lingering_started{false}, lingering_release{false}, lingering_returned{false};
+class Lingering : public Thread {
+protected:
+    void run() override {
+        lingering_started = true;
+        while (!lingering_release) os::sleep(0.001);
+        lingering_returned = true;
+    }
+};
+
+TEST(Thread, DestroyedWhileRunningIsDetachedAndLogged) {
+    test::TempDevice device;
+    test::LogSwitch log(device);
+    log.set(1);
+    auto* thread = new Lingering;
+    ASSERT_TRUE(thread->start());
+    while (!lingering_started) os::sleep(0.001);
+    delete thread;  // the process goes on
+    EXPECT_NE(log.text().find(L"Thread::~Thread destroyed while running; detached"), std::wstring::npos);
+    lingering_release = true;
+    while (!lingering_returned) os::sleep(0.001);
+    // Time for the thread to leave: whatever it still did with the deleted object
+    // would be reported by AddressSanitizer.
+    os::sleep(0.1);
 }
 
 // Parks itself once per item; the producer resumes it.
