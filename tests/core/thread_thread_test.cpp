@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "core/critical_section.h"
@@ -193,6 +194,21 @@ TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
     a.join();
     b.join();
     EXPECT_EQ(counter, 20000);
+}
+
+// A section is destroyed by whoever owns it, after its last holder has left it:
+// its destructor must not leave it once more (ThreadSanitizer reports an unlock
+// of a section that nobody holds).
+TEST(CriticalSection, DestroyedAfterItsLastHolderLeft) {
+    for (int round = 0; round < 2; ++round) {
+        auto section = std::make_unique<CriticalSection>();
+        if (round == 1) {
+            std::thread other([&] { Lock held(*section); });
+            other.join();
+        }
+        { Lock held(*section); }
+        section.reset();
+    }
 }
 
 TEST(SharedBuffer, ViewsCopiedAndWrittenOnSeveralThreads) {
