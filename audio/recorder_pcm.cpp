@@ -61,6 +61,9 @@ RecorderPCMImpl::RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32
     }
     bool running = Thread::start();
     if (running) thread_ready_.wait();
+    // Held across the open: a driver may report itself open before its open call
+    // returns, and the thread must not look for the device before it is held.
+    Lock guard(lock_);
     listener_ = std::make_unique<platform::ThreadWaveListener>(thread_id_, true, 1);
     device_ = platform::make_wave_input();
     platform::WaveFormat format{channels, bits, rate};
@@ -70,7 +73,6 @@ RecorderPCMImpl::RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32
     } else if (buffer_size_ > 0) {
         result = device_->open(format, listener_.get());
     }
-    Lock guard(lock_);
     device_held_ = result == platform::wave_ok;
     os::log() << "waveInOpen handle=" << (device_held_ ? 1 : 0) << "\n";
     if (!device_held_) {

@@ -142,6 +142,22 @@ TEST(RecorderPCM, StartBeforeALateOpenMessageWaitsForIt) {
     EXPECT_TRUE(chain.recorder.is_ok());
 }
 
+// A driver may report itself open before its open call has returned: the
+// recorder must not take the device for missing in between.
+TEST(RecorderPCM, AnOpenMessageBeforeTheOpenCallReturnsIsKept) {
+    test::FakeSound sound;
+    test::FakeWaveScript script;
+    script.open_lingers_ms = 400;  // the recorder's thread looks at least every 100 ms
+    sound->script_input(script);
+    Chain chain(1, 22050, 16);
+    EXPECT_TRUE(chain.recorder.is_ok());
+    ASSERT_TRUE(chain.recorder.start());
+    ASSERT_TRUE(test::eventually([&] { return sound->input_started(); }));
+    ASSERT_EQ(sound->complete_input(1), 1);
+    ASSERT_TRUE(test::eventually([&] { return chunk_count(chain.sink) == 1; }));
+    EXPECT_TRUE(chain.recorder.is_ok());
+}
+
 TEST(RecorderPCM, DeviceFailuresCloseTheRecorder) {
     struct Case {
         const char* name;

@@ -1,6 +1,8 @@
 #include "tests/support/fake_wave.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/wave_queue.h"
@@ -59,14 +61,19 @@ public:
     }
 
     int open(const platform::WaveFormat& format, platform::WaveListener* listener) override {
-        std::lock_guard<std::mutex> guard(state_->mutex);
-        if (script_.open_result != platform::wave_ok) return script_.open_result;
-        if (open_ || !format.valid()) return platform::wave_bad_format;
-        open_ = true;
-        format_ = format;
-        ++state_->input_opens;
-        queue.set_listener(listener);
-        if (!script_.hold_open_message) queue.post(platform::WaveMessage::open);
+        {
+            std::lock_guard<std::mutex> guard(state_->mutex);
+            if (script_.open_result != platform::wave_ok) return script_.open_result;
+            if (open_ || !format.valid()) return platform::wave_bad_format;
+            open_ = true;
+            format_ = format;
+            ++state_->input_opens;
+            queue.set_listener(listener);
+            if (!script_.hold_open_message) queue.post(platform::WaveMessage::open);
+        }
+        if (script_.open_lingers_ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(script_.open_lingers_ms));
+        }
         return platform::wave_ok;
     }
     int add_buffer(platform::WaveBuffer* buffer) override {

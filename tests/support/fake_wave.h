@@ -18,6 +18,7 @@ struct FakeWaveScript {
     int open_result = platform::wave_ok;   // what open returns
     int start_result = platform::wave_ok;  // microphone start, or speaker restart
     bool hold_open_message = false;        // the open message waits for send_open()
+    int open_lingers_ms = 0;               // open returns this long after its message (a slow driver)
 };
 
 // What the speaker played while one format was open.
