@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "audio/player_pcm.h"
+#include "core/event.h"
 #include "tests/support/audio_nodes.h"
 #include "platform/wave_file.h"
 #include "tests/support/fake_wave.h"
@@ -258,6 +262,48 @@ TEST(PlayerPCM, AFormatNoDeviceTakesLeavesItStopped) {
         ASSERT_TRUE(chain.player.play());
         EXPECT_TRUE(test::eventually([&] { return chain.player.is_stopped(); }));
         EXPECT_EQ(sound->output_opens(), 0);
+    }
+}
+
+// The owner unlinks and deletes a play session while the player may be pulling
+// from it: unlinking takes the player's lock, so every pull, the first of a
+// playback too, must run under it.
+TEST(PlayerPCM, UnlinkingWaitsForAPullInProgress) {
+    // Slow in its pull number `slow`: long enough for the test to unlink meanwhile.
+    class SlowSource : public Source {
+    public:
+        explicit SlowSource(int slow) : slow_(slow) {}
+        void get_data(AudioChunk& out, s32 max_frames) override {
+            bool slow = ++calls_ == slow_;
+            if (slow) {
+                entered.set();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            Source::get_data(out, max_frames);
+            if (slow) left = true;
+        }
+        Event entered{true};
+        std::atomic<bool> left{false};
+
+    private:
+        const int slow_;
+        std::atomic<int> calls_{0};
+    };
+    // The first pull starts the playback; the second runs while a buffer fills.
+    for (int slow : {1, 2}) {
+        SCOPED_TRACE(slow == 1 ? "the first pull" : "a pull while filling");
+        test::FakeSound sound;
+        sound->set_auto_output(false);
+        PlayerPCM player;
+        auto source = std::make_unique<SlowSource>(slow);
+        add_ramp(*source, 2000, 1000, AudioFormat{1, 16, 8000});
+        connect<AudioChunk>(source.get(), &player);
+        ASSERT_TRUE(player.play());
+        ASSERT_TRUE(source->entered.wait_for(10));
+        connect<AudioChunk>(source.get(), nullptr);
+        EXPECT_TRUE(source->left) << "unlinked while the player was still inside the source";
+        source.reset();
+        player.stop();
     }
 }
 
