@@ -225,6 +225,39 @@ TEST(PlayerPCM, StopWhilePlayingOrDrainingResetsTheDevice) {
     }
 }
 
+// Stop and play land in one turn of the player: the old device's buffers come
+// back and it closes while the new stream already fills the same buffers. Those
+// late messages must not free the new device's buffers or close it.
+TEST(PlayerPCM, LateMessagesOfTheOldDeviceLeaveTheNewStreamAlone) {
+    test::FakeSound sound;
+    sound->set_auto_output(false);
+    PlayerPCM player;
+    Source old_stream;
+    Source new_stream;
+    add_ramp(old_stream, 40000, 1000, AudioFormat{1, 16, 8000});
+    add_ramp(new_stream, 2000, 1000, AudioFormat{1, 16, 8000}, 7);  // one buffer and a quarter
+    connect<AudioChunk>(&old_stream, &player);
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(test::eventually([&] { return sound->output_queued() == 6; }));
+    {
+        // The player's thread waits for its lock, so it sees both requests at once.
+        Lock hold(player.lock());
+        player.stop();
+        connect<AudioChunk>(&new_stream, &player);
+        ASSERT_TRUE(player.play());
+    }
+    ASSERT_TRUE(test::eventually([&] { return sound->output_opens() == 2 && sound->output_queued() == 2; }));
+    ASSERT_TRUE(test::eventually([&] {
+        sound->complete_output(1);
+        return player.is_stopped();
+    }));
+    connect<AudioChunk>(&new_stream, nullptr);
+    std::vector<test::PlayedSegment> played = sound->played();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_TRUE(played[0].bytes.empty());
+    EXPECT_EQ(played[1].bytes, ramp_bytes(2000, 7));
+}
+
 TEST(PlayerPCM, NoAudioOrAFailedOpenLeavesItStopped) {
     {
         test::FakeSound sound;
