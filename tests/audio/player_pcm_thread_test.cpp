@@ -258,6 +258,38 @@ TEST(PlayerPCM, LateMessagesOfTheOldDeviceLeaveTheNewStreamAlone) {
     EXPECT_EQ(played[1].bytes, ramp_bytes(2000, 7));
 }
 
+// A buffer of the old stream comes back after stop was asked and the next
+// stream linked, but before the player has acted on the stop: refilling it now
+// would pour the next stream's first audio into the device about to be reset.
+TEST(PlayerPCM, AStopPendingTakesNothingFromTheNextStream) {
+    test::FakeSound sound;
+    sound->set_auto_output(false);
+    PlayerPCM player;
+    Source old_stream;
+    Source new_stream;
+    add_ramp(old_stream, 40000, 1000, AudioFormat{1, 16, 8000});
+    add_ramp(new_stream, 6000, 1000, AudioFormat{1, 16, 8000}, 3);
+    connect<AudioChunk>(&old_stream, &player);
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(test::eventually([&] { return sound->output_queued() == 6; }));
+    {
+        // Held, so that the player's thread finds the done message ahead of the stop.
+        Lock hold(player.lock());
+        ASSERT_EQ(sound->complete_output(1), 1);
+        player.stop();
+        connect<AudioChunk>(&new_stream, &player);
+        ASSERT_TRUE(player.play());
+    }
+    ASSERT_TRUE(test::eventually([&] {
+        sound->complete_output(1);
+        return player.is_stopped() && sound->output_opens() == 2;
+    }));
+    connect<AudioChunk>(&new_stream, nullptr);
+    std::vector<test::PlayedSegment> played = sound->played();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[1].bytes, ramp_bytes(6000, 3));
+}
+
 TEST(PlayerPCM, NoAudioOrAFailedOpenLeavesItStopped) {
     {
         test::FakeSound sound;
