@@ -84,7 +84,8 @@ public:
     }
 
     void write(const std::uint8_t* bytes, std::uint32_t count) override {
-        if (!file_ || size_ + count > 0xFFFFFF00u) return;  // a WAV file ends at 4 GiB
+        // A WAV file ends at 4 GiB; summed in 64 bits so that the test cannot wrap.
+        if (!file_ || std::uint64_t(size_) + count > 0xFFFFFF00u) return;
         std::fseek(file_.get(), 0, SEEK_END);
         std::fwrite(bytes, 1, count, file_.get());
         size_ += count;
