@@ -38,7 +38,8 @@ public:
 
     // The device's volume word for a volume: both halves (int)(v * 65535).
     static u32 volume_word(double volume);
-    // Bytes per device buffer: 200 ms of frames.
+    // Bytes per device buffer: 200 ms of frames; 0 for a format that no speaker
+    // takes.
     static s32 buffer_size(const AudioFormat& format);
 
 private:

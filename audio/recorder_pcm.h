@@ -34,7 +34,8 @@ public:
     virtual s32 rate();
     virtual s32 bits_per_second();
 
-    // Bytes per capture buffer: 200 ms of whole frames, rounded down to even.
+    // Bytes per capture buffer: 200 ms of whole frames, rounded down to even; 0
+    // for a format that no microphone takes.
     static s32 buffer_size(s32 channels, s32 rate, s32 bits);
 
 private:
