@@ -44,7 +44,8 @@ void WaveQueue::complete_front() {
     if (listener_) listener_->on_wave(WaveMessage::done, buffer);
 }
 
-std::uint32_t WaveQueue::fill(const std::uint8_t* bytes, std::uint32_t count) {
+template <typename Write>
+std::uint32_t WaveQueue::fill_with(std::uint32_t count, Write write) {
     std::lock_guard<std::mutex> guard(mutex_);
     std::uint32_t taken = 0;
     while (taken < count && !buffers_.empty()) {
@@ -52,9 +53,7 @@ std::uint32_t WaveQueue::fill(const std::uint8_t* bytes, std::uint32_t count) {
         std::uint32_t room = buffer->length > buffer->recorded ? buffer->length - buffer->recorded : 0;
         std::uint32_t n = room < count - taken ? room : count - taken;
         if (n > 0) {
-            if (bytes) {
-                std::memcpy(buffer->data + buffer->recorded, bytes + taken, n);
-            }
+            write(buffer->data + buffer->recorded, taken, n);
             buffer->recorded += n;
             taken += n;
         }
@@ -63,19 +62,16 @@ std::uint32_t WaveQueue::fill(const std::uint8_t* bytes, std::uint32_t count) {
     return taken;
 }
 
+std::uint32_t WaveQueue::fill(const std::uint8_t* bytes, std::uint32_t count) {
+    return fill_with(count, [bytes](std::uint8_t* to, std::uint32_t from, std::uint32_t n) {
+        if (bytes) std::memcpy(to, bytes + from, n);
+    });
+}
+
 std::uint32_t WaveQueue::fill_silence(std::uint8_t silence, std::uint32_t count) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    std::uint32_t taken = 0;
-    while (taken < count && !buffers_.empty()) {
-        WaveBuffer* buffer = buffers_.front();
-        std::uint32_t room = buffer->length > buffer->recorded ? buffer->length - buffer->recorded : 0;
-        std::uint32_t n = room < count - taken ? room : count - taken;
-        std::memset(buffer->data + buffer->recorded, silence, n);
-        buffer->recorded += n;
-        taken += n;
-        if (buffer->recorded >= buffer->length) complete_front();
-    }
-    return taken;
+    return fill_with(count, [silence](std::uint8_t* to, std::uint32_t, std::uint32_t n) {
+        std::memset(to, silence, n);
+    });
 }
 
 void WaveQueue::finish_current() {

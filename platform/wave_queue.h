@@ -45,6 +45,10 @@ public:
 
 private:
     void complete_front();  // with mutex_ held
+    // Hands up to count bytes to the queued buffers in order; write(destination,
+    // offset in the input, n) fills each piece.
+    template <typename Write>
+    std::uint32_t fill_with(std::uint32_t count, Write write);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
