@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/buffered_streams.h"
-#include "core/file.h"
-#include "platform/device_fs.h"
+#include "core/files/buffered_streams.h"
+#include "core/files/file.h"
+#include "platform/device/device_fs.h"
 #include "tests/support/temp_device.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/directory_walk.h"
-#include "core/file_info.h"
-#include "platform/message_queue.h"
+#include "core/files/directory_walk.h"
+#include "core/files/file_info.h"
+#include "platform/messages/message_queue.h"
 #include "tests/support/temp_device.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/encoder_mp3.h"
-#include "audio/file_writer_mp3.h"
+#include "audio/mp3/encoder_mp3.h"
+#include "audio/mp3/file_writer_mp3.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_device.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/boost_filter.h"
-#include "audio/duration_counter.h"
-#include "audio/level_meter.h"
+#include "audio/filters/boost_filter.h"
+#include "audio/filters/duration_counter.h"
+#include "audio/filters/level_meter.h"
 #include "tests/support/signals.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/registry.h"
+#include "core/registry/registry.h"
 #include "tests/support/temp_device.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "audio/encoder_mp3.h"
-#include "audio/recorder_pcm.h"
-#include "platform/wave_device.h"
+#include "audio/mp3/encoder_mp3.h"
+#include "audio/devices/recorder_pcm.h"
+#include "platform/sound/wave_device.h"
 #include "tests/support/audio_nodes.h"
 #include "tests/support/record_chain.h"
 #include "tests/support/signals.h"

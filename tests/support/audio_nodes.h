@@ -5,9 +5,9 @@
 #include <deque>
 #include <vector>
 
-#include "audio/audio_chunk.h"
-#include "audio/node.h"
-#include "core/critical_section.h"
+#include "audio/graph/audio_chunk.h"
+#include "audio/graph/node.h"
+#include "core/threads/critical_section.h"
 
 // Small audio nodes for tests: a source that hands out scripted chunks, a sink
 // that keeps what it is given, and makers of 16-bit and 8-bit PCM.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/streams.h"
+#include "core/files/streams.h"
 
 namespace test {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/clock.h"
-#include "platform/wave_queue.h"
+#include "platform/time/clock.h"
+#include "platform/sound/wave_queue.h"
 
 namespace test {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/wave_device.h"
+#include "platform/sound/wave_device.h"
 
 // Sound devices for tests, driven by hand: a microphone that generates a ramp or
 // a sine and hands back buffers when the test says so, and a speaker that keeps

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/launcher.h"
+#include "platform/shell/launcher.h"
 
 namespace test {
 

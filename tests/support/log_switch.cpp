@@ -1,8 +1,8 @@
 #include "tests/support/log_switch.h"
 
-#include "core/log.h"
-#include "core/registry.h"
-#include "core/utf16.h"
+#include "core/log/log.h"
+#include "core/registry/registry.h"
+#include "core/text/utf16.h"
 
 namespace test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/streams.h"
+#include "core/files/streams.h"
 
 namespace test {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/active_buffer.h"
-#include "audio/boost_filter.h"
-#include "audio/duration_counter.h"
-#include "audio/encoder_mp3.h"
-#include "audio/file_writer_mp3.h"
-#include "audio/filter.h"
-#include "audio/level_meter.h"
+#include "audio/devices/active_buffer.h"
+#include "audio/filters/boost_filter.h"
+#include "audio/filters/duration_counter.h"
+#include "audio/mp3/encoder_mp3.h"
+#include "audio/mp3/file_writer_mp3.h"
+#include "audio/graph/filter.h"
+#include "audio/filters/level_meter.h"
 
 namespace test {
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/device_config.h"
-#include "platform/device_root.h"
+#include "platform/device/device_config.h"
+#include "platform/device/device_root.h"
 
 namespace test {
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "core/threads/critical_section.h"
+#include "core/threads/event.h"
+#include "core/threads/thread.h"
+#include "platform/sound/wave_device.h"
+#include "platform/sound/wave_messages.h"
+
+class RecorderPCM;
+
+// The recorder's worker: opens the microphone with itself as the receiver of its
+// messages, queues ten capture buffers of 200 ms, and polls them every 100 ms,
+// handing each finished one to the chain and queueing it again.
+class RecorderPCMImpl : public Thread {
+public:
+    enum State { opening = 0, open = 1, recording = 2, closed = 3 };
+    static constexpr int buffer_count = 10;
+    // Turns of 100 ms that the thread waits for the device's open message.
+    static constexpr int open_turns = 30;
+
+    RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32 bits);
+    ~RecorderPCMImpl() override;
+
+    bool start();
+    bool pause();
+    bool is_paused();
+    bool is_ok();
+    s32 channels();
+    s32 bits();
+    s32 rate();
+
+protected:
+    void run() override;
+
+private:
+    void start_device();
+    void feed_consumer();
+
+    CriticalSection lock_;
+    RecorderPCM* const owner_;
+    // Declared first so that it outlives the device that posts to it.
+    std::unique_ptr<platform::ThreadWaveListener> listener_;
+    std::unique_ptr<platform::WaveInput> device_;
+    bool device_held_ = false;
+    platform::WaveBuffer headers_[buffer_count];
+    std::vector<u8> data_[buffer_count];
+    s32 buffer_size_;
+    s32 channels_;
+    s32 rate_;
+    s32 bits_;
+    int next_ = 0;
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> start_requested_{false};
+    std::atomic<int> state_{opening};
+    // The thread's message queue, to which the device posts; known once the
+    // thread runs.
+    platform::ThreadId thread_id_ = 0;
+    Event thread_ready_{true};
+    // Wakes the thread from its 100 ms sleep at destruction.
+    Event wake_{false};
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "audio/graph/audio_chunk.h"
+#include "audio/graph/node.h"
+#include "audio/graph/writer_status.h"
+#include "core/files/file.h"
+#include "core/base/types.h"
+
+// Writes pushed MP3 bytes into a file, gathering the many small coded chunks
+// into writes of up to buffer_size bytes. The first short write makes the
+// writer not ok for good; every chunk after it is dropped.
+class FileWriterMP3 : public Consumer<Mp3Chunk>, public WriterStatus {
+public:
+    static constexpr u32 buffer_size = 16384;
+
+    // Opens path: read-write and kept when appending (new bytes go behind the
+    // old ones), else created empty. A file that cannot be opened leaves the
+    // writer not ok.
+    FileWriterMP3(const std::wstring& path, bool append);
+    // The same over a file already opened for path (owned from here on).
+    FileWriterMP3(std::unique_ptr<File> file, const std::wstring& path, bool append);
+    // Writes what is still buffered; a new file that never got a byte is deleted.
+    ~FileWriterMP3() override;
+
+    void on_data(const Mp3Chunk& chunk) override;
+
+    bool is_ok() override;
+    s32 bytes_written() override { return bytes_written_.load(std::memory_order_relaxed); }
+    // Writes the buffered bytes; true when they and everything before reached the file.
+    bool finish() override;
+
+private:
+    // Writes n bytes; false (logged with where) when the file took fewer.
+    bool write_checked(const u8* bytes, u32 n, const char* where);
+
+    std::unique_ptr<File> file_;
+    bool ok_ = true;
+    std::atomic<s32> bytes_written_{0};
+    u8 buffer_[buffer_size];
+    u32 fill_ = 0;
+    bool append_;
+    std::wstring path_;
+};

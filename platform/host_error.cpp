@@ -1,9 +1,0 @@
-#include "platform/host_error.h"
-
-#include <cerrno>
-
-namespace platform {
-
-unsigned host_error() { return static_cast<unsigned>(errno); }
-
-}  // namespace platform
