@@ -19,7 +19,8 @@ void BM_FileInfoInLargeFolder(benchmark::State& state) {
     int files = static_cast<int>(state.range(0));
     test::TempDevice device;
     device.add_recordings(files, "x");
-    std::wstring path = L"\\my documents\\my tallumo\\record " + std::to_wstring(files / 2) + L".MP3";
+    std::wstring path =
+        L"\\my documents\\my tallumo\\record " + std::to_wstring(files / 2) + L".MP3";
     for (auto _ : state) {
         FileInfo info(path);
         benchmark::DoNotOptimize(info.size());
@@ -28,7 +29,7 @@ void BM_FileInfoInLargeFolder(benchmark::State& state) {
 BENCHMARK(BM_FileInfoInLargeFolder)->Arg(10)->Arg(1000);
 
 class Counter : public DirectoryVisitor {
-public:
+  public:
     int files = 0;
     bool on_file(const std::wstring&) override {
         ++files;
@@ -41,7 +42,8 @@ void BM_WalkRecordings(benchmark::State& state) {
     device.add_recordings(static_cast<int>(state.range(0)), "x");
     for (auto _ : state) {
         Counter counter;
-        os::walk_directory(counter, L"%my_documents%\\My Tallumo", L"*.mp3", L"do_not_search", false);
+        os::walk_directory(counter, L"%my_documents%\\My Tallumo", L"*.mp3", L"do_not_search",
+                           false);
         benchmark::DoNotOptimize(counter.files);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

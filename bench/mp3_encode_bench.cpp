@@ -15,7 +15,6 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_device.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,13 +57,14 @@ void BM_EncoderAndWriterChain(benchmark::State& state) {
         connect<Mp3Chunk>(&encoder, &writer);
         for (const AudioChunk& chunk : chunks) encoder.on_data(chunk);
         encoder.finish();
-        if (!writer.finish()) state.SkipWithError("the writer failed");
+        if (!writer.finish())
+            state.SkipWithError("the writer failed");
         file_bytes = writer.bytes_written();
         connect<Mp3Chunk>(&encoder, nullptr);
     }
     state.SetBytesProcessed(state.iterations() * s64(samples.size() * 2));
-    state.counters["audio_x_realtime"] =
-        benchmark::Counter(double(seconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_x_realtime"] = benchmark::Counter(
+        double(seconds) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["mp3_bytes"] = double(file_bytes);
 }
 BENCHMARK(BM_EncoderAndWriterChain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -77,16 +77,17 @@ void BM_LameCommandLine(benchmark::State& state) {
     std::ofstream(raw, std::ios::binary)
         .write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * 2));
     for (auto _ : state) {
-        int code = test::run_program({"lame", "--quiet", "-r", "-s", "44.1", "-m", "m", "--bitwidth", "16", "--signed",
-                        "--little-endian", "-b", std::to_string(bit_rate / 1000), raw, mp3});
+        int code = test::run_program({"lame", "--quiet", "-r", "-s", "44.1", "-m", "m",
+                                      "--bitwidth", "16", "--signed", "--little-endian", "-b",
+                                      std::to_string(bit_rate / 1000), raw, mp3});
         if (code != 0) {
             state.SkipWithError("lame could not be run");
             break;
         }
     }
     state.SetBytesProcessed(state.iterations() * s64(samples.size() * 2));
-    state.counters["audio_x_realtime"] =
-        benchmark::Counter(double(seconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_x_realtime"] = benchmark::Counter(
+        double(seconds) * double(state.iterations()), benchmark::Counter::kIsRate);
     std::error_code error;
     state.counters["mp3_bytes"] = double(fs::file_size(mp3, error));
 }

@@ -35,7 +35,7 @@ std::vector<AudioChunk> chunks() {
 }
 
 class NullSink : public Consumer<AudioChunk> {
-public:
+  public:
     void on_data(const AudioChunk& chunk) override { bytes += chunk.data.size(); }
     u64 bytes = 0;
 };
@@ -43,7 +43,8 @@ public:
 void report(benchmark::State& state) {
     const double bytes_per_run = double(kRate) * kSeconds * 2;
     state.SetBytesProcessed(int64_t(bytes_per_run * double(state.iterations())));
-    state.counters["realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
 }
 
 void BM_RecordChain(benchmark::State& state) {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio/mp3/encoder_mp3.h"
 #include "audio/devices/recorder_pcm.h"
+#include "audio/mp3/encoder_mp3.h"
 #include "platform/sound/wave_device.h"
 #include "tests/support/audio_nodes.h"
 #include "tests/support/record_chain.h"
@@ -47,7 +47,7 @@ Fixture& fixture() {
 }
 
 class NullMp3 : public Consumer<Mp3Chunk> {
-public:
+  public:
     void on_data(const Mp3Chunk& chunk) override { bytes += chunk.data.size(); }
     u64 bytes = 0;
 };
@@ -69,10 +69,13 @@ void BM_RecordChainFromFileMicrophone(benchmark::State& state) {
         }
         chain.stop(60);
     }
-    state.counters["realtime"] =
-        benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RecordChainFromFileMicrophone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RecordChainFromFileMicrophone)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_LameAloneOnTheSamePcm(benchmark::State& state) {
     const std::vector<s16>& samples = fixture().samples;
@@ -80,7 +83,8 @@ void BM_LameAloneOnTheSamePcm(benchmark::State& state) {
     std::vector<AudioChunk> chunks;
     for (size_t at = 0; at < samples.size(); at += chunk) {
         size_t n = std::min(chunk, samples.size() - at);
-        chunks.push_back(test::pcm16(std::vector<s16>(samples.begin() + long(at), samples.begin() + long(at + n)), kRate));
+        chunks.push_back(test::pcm16(
+            std::vector<s16>(samples.begin() + long(at), samples.begin() + long(at + n)), kRate));
     }
     for (auto _ : state) {
         EncoderMP3 encoder(32000);
@@ -91,8 +95,8 @@ void BM_LameAloneOnTheSamePcm(benchmark::State& state) {
         benchmark::DoNotOptimize(sink.bytes);
         connect<Mp3Chunk>(&encoder, nullptr);
     }
-    state.counters["realtime"] =
-        benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LameAloneOnTheSamePcm)->Unit(benchmark::kMillisecond)->UseRealTime();
 

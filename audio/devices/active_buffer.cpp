@@ -21,7 +21,8 @@ ActiveBuffer::~ActiveBuffer() {
 void ActiveBuffer::on_data(const AudioChunk& chunk) {
     AudioChunk view = chunk;
     Lock guard(lock());
-    if (!valid_) return;
+    if (!valid_)
+        return;
     if (queued_bytes_ > max_queued_bytes) {
         valid_ = false;
         os::log() << "ActiveBuffer::invalid1 size=" << queued_bytes_ << "\n";
@@ -33,14 +34,17 @@ void ActiveBuffer::on_data(const AudioChunk& chunk) {
         os::log() << "ActiveBuffer::invalid2 status.dwAvailPhys=" << free_memory << "\n";
         return;
     }
-    if (view.empty()) return;
+    if (view.empty())
+        return;
     queued_bytes_ += s32(view.data.size());
     queue_.push_back(view);
     idle_.reset();
     resume();
 }
 
-void ActiveBuffer::get_data(AudioChunk& out, s32) { out = AudioChunk(); }
+void ActiveBuffer::get_data(AudioChunk& out, s32) {
+    out = AudioChunk();
+}
 
 bool ActiveBuffer::is_valid() {
     Lock guard(lock());
@@ -62,7 +66,9 @@ bool ActiveBuffer::is_idle() {
     return queue_.empty() && !in_flight_;
 }
 
-bool ActiveBuffer::wait_until_idle(double seconds) { return idle_.wait_for(seconds); }
+bool ActiveBuffer::wait_until_idle(double seconds) {
+    return idle_.wait_for(seconds);
+}
 
 void ActiveBuffer::reset() {
     Lock guard(lock());

@@ -13,7 +13,7 @@
 // queue grows beyond 10,000,000 bytes, or free memory drops below 1,000,000 bytes,
 // it refuses chunks and reports itself invalid until reset.
 class ActiveBuffer : public Consumer<AudioChunk>, public Producer<AudioChunk>, public Thread {
-public:
+  public:
     static constexpr s32 max_queued_bytes = 10000000;
     static constexpr unsigned long long min_free_memory = 1000000;
 
@@ -36,10 +36,10 @@ public:
     // Valid again, the queue emptied. A chunk being pushed on finishes.
     void reset();
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     void update_idle();  // with the lock held
 
     std::deque<AudioChunk> queue_;

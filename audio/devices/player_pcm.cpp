@@ -14,13 +14,27 @@ void PlayerPCM::on_data(const AudioChunk&) {
     os::gluck(L"PlayerPCM::on_data", L"on_data unexpected - player is active object");
 }
 
-bool PlayerPCM::play() { return impl_->play(); }
-bool PlayerPCM::pause() { return impl_->pause(); }
-bool PlayerPCM::stop() { return impl_->stop(); }
-bool PlayerPCM::is_stopped() { return impl_->is_stopped(); }
-void PlayerPCM::set_volume(double volume) { impl_->set_volume(volume); }
-double PlayerPCM::volume() { return impl_->volume(); }
-double PlayerPCM::level(s32 channel) { return impl_->level(channel); }
+bool PlayerPCM::play() {
+    return impl_->play();
+}
+bool PlayerPCM::pause() {
+    return impl_->pause();
+}
+bool PlayerPCM::stop() {
+    return impl_->stop();
+}
+bool PlayerPCM::is_stopped() {
+    return impl_->is_stopped();
+}
+void PlayerPCM::set_volume(double volume) {
+    impl_->set_volume(volume);
+}
+double PlayerPCM::volume() {
+    return impl_->volume();
+}
+double PlayerPCM::level(s32 channel) {
+    return impl_->level(channel);
+}
 
 u32 PlayerPCM::volume_word(double volume) {
     volume = clamp(volume, 0.0, 1.0);
@@ -31,7 +45,8 @@ u32 PlayerPCM::volume_word(double volume) {
 s32 PlayerPCM::buffer_size(const AudioFormat& format) {
     // The format comes from the file being played and may hold any numbers: one
     // that no speaker takes gets no buffers at all.
-    if (!platform::WaveFormat{format.channels, format.bits, format.rate}.valid()) return 0;
+    if (!platform::WaveFormat{format.channels, format.bits, format.rate}.valid())
+        return 0;
     return (format.rate * 200 / 1000) * ((format.bits * format.channels) / 8);
 }
 
@@ -39,7 +54,8 @@ PlayerPCMImpl::PlayerPCMImpl(PlayerPCM* owner) : owner_(owner) {
     for (platform::WaveBuffer& header : headers_) header.user = 0;
     // Without a thread nothing would ever set started: the front calls would wait
     // for ever.
-    if (!Thread::start()) started_.set();
+    if (!Thread::start())
+        started_.set();
 }
 
 PlayerPCMImpl::~PlayerPCMImpl() {
@@ -84,7 +100,8 @@ bool PlayerPCMImpl::is_stopped() {
 void PlayerPCMImpl::set_volume(double volume) {
     Lock guard(owner_->lock());
     volume_ = clamp(volume, 0.0, 1.0);
-    if (device_) device_->set_volume(PlayerPCM::volume_word(volume_));
+    if (device_)
+        device_->set_volume(PlayerPCM::volume_word(volume_));
 }
 
 double PlayerPCMImpl::volume() {
@@ -103,25 +120,34 @@ void PlayerPCMImpl::run() {
     started_.set();
     platform::Message message;
     while (!stop_requested() && platform::get_message(&message, 0, 0, 0)) {
-        if (stop_requested()) break;
+        if (stop_requested())
+            break;
         Lock guard(owner_->lock());
         if (message.message == platform::WM_USER) {
             handle_requests();
             continue;
         }
         // Late messages of a device that has been replaced or dropped.
-        if (message.wparam != generation_ || !device_) continue;
+        if (message.wparam != generation_ || !device_)
+            continue;
         switch (message.message) {
-        case platform::MM_WOM_OPEN: on_open(); break;
-        case platform::MM_WOM_DONE: on_done(platform::message_buffer(message)); break;
-        case platform::MM_WOM_CLOSE:
-            if (state_ == draining) on_close();
-            break;
-        default: break;
+            case platform::MM_WOM_OPEN:
+                on_open();
+                break;
+            case platform::MM_WOM_DONE:
+                on_done(platform::message_buffer(message));
+                break;
+            case platform::MM_WOM_CLOSE:
+                if (state_ == draining)
+                    on_close();
+                break;
+            default:
+                break;
         }
     }
     Lock guard(owner_->lock());
-    if (device_) drop_device();
+    if (device_)
+        drop_device();
 }
 
 void PlayerPCMImpl::handle_requests() {
@@ -131,7 +157,8 @@ void PlayerPCMImpl::handle_requests() {
         drop_device();
     }
     if (play_requested_ && state_ == idle) {
-        if (pending_.empty()) pull<AudioChunk>(owner_, pending_, PlayerPCM::pull_frames);
+        if (pending_.empty())
+            pull<AudioChunk>(owner_, pending_, PlayerPCM::pull_frames);
         if (!pending_.empty()) {
             format_ = pending_.format();
             state_ = playing;
@@ -141,10 +168,12 @@ void PlayerPCMImpl::handle_requests() {
         }
     } else if (!play_requested_ && state_ == playing) {
         state_ = draining;
-        if (device_) device_->reset();
+        if (device_)
+            device_->reset();
         pending_ = AudioChunk();
     }
-    if (!device_) return;
+    if (!device_)
+        return;
     if (pause_requested_ && !paused_) {
         device_->pause();
         paused_ = true;
@@ -155,7 +184,8 @@ void PlayerPCMImpl::handle_requests() {
 }
 
 void PlayerPCMImpl::open_device() {
-    if (device_) return;
+    if (device_)
+        return;
     s32 size = PlayerPCM::buffer_size(format_);
     if (size != buffer_size_) {
         for (int i = 0; i < PlayerPCM::buffer_count; ++i) {
@@ -194,7 +224,8 @@ void PlayerPCMImpl::drop_device() {
     if (device_) {
         device_->reset();
         int result = device_->close();
-        if (result != platform::wave_ok) os::log() << "player bad close!!!!! waveOutClose=" << result << "\n";
+        if (result != platform::wave_ok)
+            os::log() << "player bad close!!!!! waveOutClose=" << result << "\n";
         device_.reset();
     }
     ++generation_;
@@ -221,7 +252,8 @@ void PlayerPCMImpl::on_open() {
 
 void PlayerPCMImpl::on_done(platform::WaveBuffer* buffer) {
     for (platform::WaveBuffer& header : headers_) {
-        if (&header != buffer || header.user == 0) continue;
+        if (&header != buffer || header.user == 0)
+            continue;
         header.user = 0;
         measure_peaks(header);
     }
@@ -231,9 +263,12 @@ void PlayerPCMImpl::on_done(platform::WaveBuffer* buffer) {
 void PlayerPCMImpl::keep_playing() {
     // A stop is on its way: pulling now could take the first audio of the next
     // stream into a device that is about to be reset.
-    if (reset_requested_) return;
-    if (state_ == playing && fill_free_buffers()) state_ = draining;
-    if (state_ == draining && !any_with_device()) close_device();
+    if (reset_requested_)
+        return;
+    if (state_ == playing && fill_free_buffers())
+        state_ = draining;
+    if (state_ == draining && !any_with_device())
+        close_device();
 }
 
 void PlayerPCMImpl::on_close() {
@@ -245,20 +280,23 @@ void PlayerPCMImpl::on_close() {
     format_ = AudioFormat();
     // Pending audio here is a new format still to play: the device reopens for
     // it, and the stream has not ended.
-    if (pending_.empty()) stopped_ = true;
+    if (pending_.empty())
+        stopped_ = true;
     post_request();
 }
 
 bool PlayerPCMImpl::any_with_device() const {
     for (const platform::WaveBuffer& header : headers_) {
-        if (header.user != 0) return true;
+        if (header.user != 0)
+            return true;
     }
     return false;
 }
 
 bool PlayerPCMImpl::fill_free_buffers() {
     for (platform::WaveBuffer& header : headers_) {
-        if (header.user != 0) continue;
+        if (header.user != 0)
+            continue;
         u32 filled = 0;
         u32 room = u32(buffer_size_);
         bool format_changed = !pending_.empty() && pending_.format() != format_;
@@ -272,8 +310,10 @@ bool PlayerPCMImpl::fill_free_buffers() {
             }
             if (pending_.data.size() == 0) {
                 pull<AudioChunk>(owner_, pending_, PlayerPCM::pull_frames);
-                if (pending_.empty()) break;
-                if (pending_.format() != format_) format_changed = true;
+                if (pending_.empty())
+                    break;
+                if (pending_.format() != format_)
+                    format_changed = true;
             }
         }
         if (filled > 0) {
@@ -286,7 +326,8 @@ bool PlayerPCMImpl::fill_free_buffers() {
             }
         }
         // A part-filled buffer still plays; nothing more goes to this device.
-        if (room > 0) return true;
+        if (room > 0)
+            return true;
     }
     return false;
 }
@@ -294,7 +335,8 @@ bool PlayerPCMImpl::fill_free_buffers() {
 void PlayerPCMImpl::measure_peaks(const platform::WaveBuffer& header) {
     peaks_[0] = peaks_[1] = 0.0;
     s32 frame = (format_.bits * format_.channels) / 8;
-    if (!header.data || header.length == 0 || frame == 0) return;
+    if (!header.data || header.length == 0 || frame == 0)
+        return;
     u32 frames = header.length / u32(frame);
     int channels = format_.channels < 2 ? format_.channels : 2;
     for (int c = 0; c < channels; ++c) {
@@ -309,10 +351,14 @@ void PlayerPCMImpl::measure_peaks(const platform::WaveBuffer& header) {
                 int s = int(p[c]) - 128;
                 magnitude = s < 0 ? -s : s;
             }
-            if (magnitude > peak) peak = magnitude;
+            if (magnitude > peak)
+                peak = magnitude;
         }
-        if (format_.bits == 16) peaks_[c] = peak / 32768.0;
-        if (format_.bits == 8) peaks_[c] = peak / 128.0;
+        if (format_.bits == 16)
+            peaks_[c] = peak / 32768.0;
+        if (format_.bits == 8)
+            peaks_[c] = peak / 128.0;
     }
-    if (format_.channels == 1) peaks_[1] = peaks_[0];
+    if (format_.channels == 1)
+        peaks_[1] = peaks_[0];
 }

@@ -13,7 +13,7 @@ class PlayerPCMImpl;
 // what it just played per channel, and sets the speaker's volume. Nothing is
 // pushed into it: on_data is a fault.
 class PlayerPCM : public Consumer<AudioChunk> {
-public:
+  public:
     static constexpr int buffer_count = 6;
     static constexpr s32 pull_frames = 16384;
 
@@ -42,6 +42,6 @@ public:
     // takes.
     static s32 buffer_size(const AudioFormat& format);
 
-private:
+  private:
     std::unique_ptr<PlayerPCMImpl> impl_;
 };

@@ -17,7 +17,7 @@ class PlayerPCM;
 // volume are guarded by the owner's lock; every pull runs under it, so the play
 // chain's lock order is player, decoder, reader.
 class PlayerPCMImpl : public Thread {
-public:
+  public:
     enum State { idle = 0, playing = 1, draining = 2 };
 
     explicit PlayerPCMImpl(PlayerPCM* owner);
@@ -31,10 +31,10 @@ public:
     double volume();
     double level(s32 channel);
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     // All with the owner's lock held.
     void handle_requests();
     void open_device();

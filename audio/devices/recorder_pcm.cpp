@@ -3,22 +3,27 @@
 #include "audio/devices/recorder_pcm_impl.h"
 #include "core/log/log.h"
 #include "core/text/text.h"
-#include "platform/time/clock.h"
 #include "platform/text/utf8.h"
+#include "platform/time/clock.h"
 
 namespace {
 
-unsigned long tick_count() { return platform::tick_count(); }
+unsigned long tick_count() {
+    return platform::tick_count();
+}
 
 // Whole frames: a 16-bit stereo frame is 4 bytes, so every buffer holds whole frames.
-s32 frame_bytes(s32 channels, s32 bits) { return ((bits + 7) / 8) * channels; }
+s32 frame_bytes(s32 channels, s32 bits) {
+    return ((bits + 7) / 8) * channels;
+}
 
 }  // namespace
 
 s32 RecorderPCM::buffer_size(s32 channels, s32 rate, s32 bits) {
     // An append brings the format of an existing file, which may hold any
     // numbers: a format that no microphone takes gets no buffers at all.
-    if (!platform::WaveFormat{channels, bits, rate}.valid()) return 0;
+    if (!platform::WaveFormat{channels, bits, rate}.valid())
+        return 0;
     s32 size = (rate * 200 / 1000) * frame_bytes(channels, bits);
     return size - size % 2;
 }
@@ -32,17 +37,32 @@ void RecorderPCM::get_data(AudioChunk&, s32) {
     os::gluck(L"RecorderPCM::get_data", L"get_data unexpected - recorder is active object");
 }
 
-bool RecorderPCM::start() { return impl_->start(); }
-bool RecorderPCM::pause() { return impl_->pause(); }
-bool RecorderPCM::is_paused() { return impl_->is_paused(); }
-bool RecorderPCM::is_ok() { return impl_->is_ok(); }
-s32 RecorderPCM::channels() { return impl_->channels(); }
-s32 RecorderPCM::bits() { return impl_->bits(); }
-s32 RecorderPCM::rate() { return impl_->rate(); }
+bool RecorderPCM::start() {
+    return impl_->start();
+}
+bool RecorderPCM::pause() {
+    return impl_->pause();
+}
+bool RecorderPCM::is_paused() {
+    return impl_->is_paused();
+}
+bool RecorderPCM::is_ok() {
+    return impl_->is_ok();
+}
+s32 RecorderPCM::channels() {
+    return impl_->channels();
+}
+s32 RecorderPCM::bits() {
+    return impl_->bits();
+}
+s32 RecorderPCM::rate() {
+    return impl_->rate();
+}
 s32 RecorderPCM::bits_per_second() {
     s32 c = channels(), b = bits(), r = rate();
     // A format that no device takes records nothing (and its product may not fit).
-    if (!platform::WaveFormat{c, b, r}.valid()) return 0;
+    if (!platform::WaveFormat{c, b, r}.valid())
+        return 0;
     return frame_bytes(c, b) * r * 8;
 }
 
@@ -60,7 +80,8 @@ RecorderPCMImpl::RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32
         headers_[i].user = 0;
     }
     bool running = Thread::start();
-    if (running) thread_ready_.wait();
+    if (running)
+        thread_ready_.wait();
     // Held across the open: a driver may report itself open before its open call
     // returns, and the thread must not look for the device before it is held.
     Lock guard(lock_);
@@ -77,7 +98,8 @@ RecorderPCMImpl::RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32
     os::log() << "waveInOpen handle=" << (device_held_ ? 1 : 0) << "\n";
     if (!device_held_) {
         state_ = closed;
-        os::log() << "recorder bad open!!!!! waveInOpen=" << result << " " << platform::from_utf8(platform::wave_error_text()) << "\n";
+        os::log() << "recorder bad open!!!!! waveInOpen=" << result << " "
+                  << platform::from_utf8(platform::wave_error_text()) << "\n";
         wake_.set();
     }
 }
@@ -89,9 +111,11 @@ RecorderPCMImpl::~RecorderPCMImpl() {
         state_ = closed;
         if (device_held_) {
             int result = device_->reset();
-            if (result != platform::wave_ok) os::log() << "recorder bad reset!!!!! waveInReset=" << result << "\n";
+            if (result != platform::wave_ok)
+                os::log() << "recorder bad reset!!!!! waveInReset=" << result << "\n";
             result = device_->close();
-            if (result != platform::wave_ok) os::log() << "recorder bad close!!!!! waveInClose=" << result << "\n";
+            if (result != platform::wave_ok)
+                os::log() << "recorder bad close!!!!! waveInClose=" << result << "\n";
             device_held_ = false;
         }
     }
@@ -108,10 +132,13 @@ bool RecorderPCMImpl::start() {
 
 bool RecorderPCMImpl::pause() {
     Lock guard(lock_);
-    if (!device_held_) return false;
-    if (paused_) return true;
+    if (!device_held_)
+        return false;
+    if (paused_)
+        return true;
     int result = device_->stop();
-    if (result != platform::wave_ok) os::log() << "recorder bad pause!!!!! waveInStop=" << result << "\n";
+    if (result != platform::wave_ok)
+        os::log() << "recorder bad pause!!!!! waveInStop=" << result << "\n";
     paused_ = result == platform::wave_ok;
     return paused_;
 }
@@ -143,13 +170,15 @@ void RecorderPCMImpl::run() {
     thread_id_ = platform::message_thread_id();
     thread_ready_.set();
     set_priority(1);
-    if (stop_requested()) return;
+    if (stop_requested())
+        return;
     int turns_opening = 0;
     for (;;) {
         int state = state_;
         if (state == opening) {
             platform::Message message;
-            if (platform::peek_message(&message, 0, 0, 0, true) && message.message == platform::MM_WIM_OPEN) {
+            if (platform::peek_message(&message, 0, 0, 0, true) &&
+                message.message == platform::MM_WIM_OPEN) {
                 state_ = open;
                 os::log() << "MM_WIM_OPEN\n";
                 continue;  // a start already requested need not wait a turn
@@ -167,7 +196,8 @@ void RecorderPCMImpl::run() {
                 state_ = closed;
                 return;
             }
-            if (start_requested_) start_device();
+            if (start_requested_)
+                start_device();
         } else if (state == recording) {
             feed_consumer();
             // The device's done messages are not needed: the buffers' flags are
@@ -179,7 +209,8 @@ void RecorderPCMImpl::run() {
             return;
         }
         wake_.wait_for(0.1);
-        if (stop_requested()) return;
+        if (stop_requested())
+            return;
     }
 }
 
@@ -192,7 +223,8 @@ void RecorderPCMImpl::start_device() {
         os::log() << "recorder add " << tick_count() << "\n";
         int result = device_->add_buffer(&headers_[i]);
         if (result != platform::wave_ok) {
-            os::log() << "recorder bad add!!!!! handle=" << 1 << " waveInAddBuffer=" << result << "\n";
+            os::log() << "recorder bad add!!!!! handle=" << 1 << " waveInAddBuffer=" << result
+                      << "\n";
         } else {
             headers_[i].user = 1;  // with the device
         }
@@ -223,22 +255,26 @@ void RecorderPCMImpl::feed_consumer() {
         int idx = (first + i) % buffer_count;
         platform::WaveBuffer& header = headers_[idx];
         // A buffer that could not be queued again has dropped out of the cycle.
-        if (header.user == 0) continue;
+        if (header.user == 0)
+            continue;
         // The first one still being filled ends the turn: a later one that
         // finishes while we look must not be handed on before it.
-        if (!header.done.load(std::memory_order_acquire)) break;
+        if (!header.done.load(std::memory_order_acquire))
+            break;
         next_ = (first + i + 1) % buffer_count;
         u32 count = header.recorded <= header.length ? header.recorded : header.length;
         AudioChunk chunk(SharedBuffer(count, header.data), AudioFormat{channels_, bits_, rate_});
         os::log() << "recorder->feed_consumer buffer:" << idx << " size:" << count << "\n";
-        if (count > 0) push<AudioChunk>(owner_, chunk);
+        if (count > 0)
+            push<AudioChunk>(owner_, chunk);
         header.recorded = 0;
         header.user = 0;
         header.done.store(false, std::memory_order_relaxed);
         if (state_ != closed) {
             int result = device_->add_buffer(&header);
             if (result != platform::wave_ok) {
-                os::log() << "recorder bad add!!!!! handle=" << 1 << " waveInAddBuffer=" << result << "\n";
+                os::log() << "recorder bad add!!!!! handle=" << 1 << " waveInAddBuffer=" << result
+                          << "\n";
             } else {
                 header.user = 1;
             }

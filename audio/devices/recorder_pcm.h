@@ -12,7 +12,7 @@ class RecorderPCMImpl;
 // as an AudioChunk. Made for one recording, linked, started, and destroyed when
 // the recording stops (unlinked first). Only pushes: get_data is a fault.
 class RecorderPCM : public Producer<AudioChunk> {
-public:
+  public:
     // Opens the microphone at once; a recorder whose device failed to open exists
     // all the same, and start() then answers false.
     RecorderPCM(s32 channels, s32 rate, s32 bits);
@@ -38,6 +38,6 @@ public:
     // for a format that no microphone takes.
     static s32 buffer_size(s32 channels, s32 rate, s32 bits);
 
-private:
+  private:
     std::unique_ptr<RecorderPCMImpl> impl_;
 };

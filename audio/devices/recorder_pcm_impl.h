@@ -16,7 +16,7 @@ class RecorderPCM;
 // messages, queues ten capture buffers of 200 ms, and polls them every 100 ms,
 // handing each finished one to the chain and queueing it again.
 class RecorderPCMImpl : public Thread {
-public:
+  public:
     enum State { opening = 0, open = 1, recording = 2, closed = 3 };
     static constexpr int buffer_count = 10;
     // Turns of 100 ms that the thread waits for the device's open message.
@@ -33,10 +33,10 @@ public:
     s32 bits();
     s32 rate();
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     void start_device();
     void feed_consumer();
 

@@ -7,17 +7,23 @@ namespace {
 
 const s64 kUnity = 16384;  // 1.0 in Q14
 
-s32 magnitude(s32 value) { return value < 0 ? -value : value; }
+s32 magnitude(s32 value) {
+    return value < 0 ? -value : value;
+}
 
 // A zero crossing at i: the samples on either side of it differ in sign (or one
 // of them is 0).
-bool crosses(const s16* s, s32 i) { return s32(s[i - 1]) * s32(s[i]) <= 0; }
+bool crosses(const s16* s, s32 i) {
+    return s32(s[i - 1]) * s32(s[i]) <= 0;
+}
 
 // Louder samples than the peak that set their gain can leave the 16-bit range;
 // they stay at full scale rather than wrap round to the other sign.
 s16 clamp16(s64 value) {
-    if (value > 32767) return 32767;
-    if (value < -32768) return -32768;
+    if (value > 32767)
+        return 32767;
+    if (value < -32768)
+        return -32768;
     return s16(value);
 }
 
@@ -28,7 +34,8 @@ void apply_gain(s16* s, s32 from, s32 to, s64 gain) {
 // From old_gain at from to new_gain just before to, linearly.
 void crossfade(s16* s, s32 from, s32 to, s64 old_gain, s64 new_gain) {
     const s64 length = to - from;
-    if (length <= 0) return;
+    if (length <= 0)
+        return;
     for (s64 i = 0; i < length; ++i) {
         s16& x = s[from + i];
         x = clamp16((new_gain * i + old_gain * (length - i)) * x / (length * kUnity));
@@ -41,7 +48,7 @@ void crossfade(s16* s, s32 from, s32 to, s64 old_gain, s64 new_gain) {
 // either side are skipped at once.
 s32 quieter_reach(const u16* magnitudes, s32 p, s32 first, s32 n, s32 w) {
     const u16 peak = magnitudes[p];
-    const s32 back = p - first;  // distances that stay at or after first
+    const s32 back = p - first;   // distances that stay at or after first
     const s32 ahead = n - 1 - p;  // distances that stay before n
     const s32 block = 32;
     s32 k = 1;
@@ -54,8 +61,10 @@ s32 quieter_reach(const u16* magnitudes, s32 p, s32 first, s32 n, s32 w) {
         for (s32 j = k; j < ahead_stop; ++j) louder |= unsigned(magnitudes[p + j] > peak);
         if (louder) {
             for (; k < stop; ++k) {
-                if (k <= back && magnitudes[p - k] > peak) return k;
-                if (k <= ahead && magnitudes[p + k] > peak) return k;
+                if (k <= back && magnitudes[p - k] > peak)
+                    return k;
+                if (k <= ahead && magnitudes[p + k] > peak)
+                    return k;
             }
         }
         k = stop;
@@ -76,7 +85,9 @@ void encode16(const s16* samples, s32 count, u8* out) {
 
 }  // namespace
 
-BoostFilter::BoostFilter() { set_level(1); }
+BoostFilter::BoostFilter() {
+    set_level(1);
+}
 
 void BoostFilter::set_level(s32 boost) {
     Lock guard(lock());
@@ -98,7 +109,8 @@ s32 BoostFilter::level() const {
 s64 BoostFilter::gain_for(s32 peak) const {
     Lock guard(lock());
     const s64 a = peak < 0 ? -s64(peak) : s64(peak);
-    if (a == 0) return 0;
+    if (a == 0)
+        return 0;
     s64 xl, yl, xh, yh;
     if (a < x0_) {
         xl = 0, yl = 0, xh = x0_, yh = y0_;
@@ -126,7 +138,8 @@ void BoostFilter::reset() {
 }
 
 void BoostFilter::release_held() {
-    if (held_.empty()) return;
+    if (held_.empty())
+        return;
     const s32 n = s32(held_.data.size() / 2);
     std::vector<s16> samples(static_cast<size_t>(n));
     decode16(held_.data.bytes(), n, samples.data());
@@ -146,7 +159,8 @@ void BoostFilter::on_data(const AudioChunk& chunk) {
     // Held-back samples are older than this chunk, so they go out before it
     // whenever they cannot be joined to it: when the boost was switched off, or
     // the format changed.
-    if (!boosted || held_.format() != chunk.format()) release_held();
+    if (!boosted || held_.format() != chunk.format())
+        release_held();
     if (!boosted) {
         push<AudioChunk>(this, chunk);
         return;
@@ -164,7 +178,8 @@ void BoostFilter::on_data(const AudioChunk& chunk) {
     encode16(work.data(), n, bytes.data());
     const AudioChunk out(SharedBuffer(bytes, 0, u32(done)), chunk.format());
     held_ = AudioChunk(SharedBuffer(bytes, u32(done), u32(n) * 2 - u32(done)), chunk.format());
-    if (!out.empty()) push<AudioChunk>(this, out);
+    if (!out.empty())
+        push<AudioChunk>(this, out);
 }
 
 void BoostFilter::get_data(AudioChunk& out, s32 max_frames) {
@@ -174,10 +189,12 @@ void BoostFilter::get_data(AudioChunk& out, s32 max_frames) {
 
 s32 BoostFilter::process(s16* s, s32 n, s32 rate) {
     Lock guard(lock());
-    if (n <= 0 || rate <= 0) return 0;
+    if (n <= 0 || rate <= 0)
+        return 0;
     const s32 w = rate / 10;  // 100 ms of look-ahead around a peak
     const s32 limit = n - w;  // the last w samples are look-ahead only
-    if (limit <= 0) return 0;
+    if (limit <= 0)
+        return 0;
 
     // Magnitudes of the samples as they came: only samples not yet settled are
     // ever looked at, and those are unchanged.
@@ -196,7 +213,8 @@ s32 BoostFilter::process(s16* s, s32 n, s32 rate) {
         while (start < limit && start + 1 < n) {
             z = start + 1;
             while (z < n && !crosses(s, z)) ++z;
-            if (z >= n) break;
+            if (z >= n)
+                break;
             // The stretch is start..z-1; only samples below limit may be its peak.
             const s32 last = std::min(z, limit);
             p = start;
@@ -225,7 +243,8 @@ s32 BoostFilter::process(s16* s, s32 n, s32 rate) {
             found = true;
             break;
         }
-        if (!found) break;
+        if (!found)
+            break;
 
         // Gains: the stretch takes the gain of its peak; the samples between the
         // last settled one and the stretch fade over from the previous gain (from
@@ -240,8 +259,10 @@ s32 BoostFilter::process(s16* s, s32 n, s32 rate) {
             // first grows louder than the previous peak.
             s32 c = start;
             for (s32 i = position + 1; i < start; ++i) {
-                if (magnitude(s[i]) > previous_magnitude) break;
-                if (crosses(s, i)) c = i;
+                if (magnitude(s[i]) > previous_magnitude)
+                    break;
+                if (crosses(s, i))
+                    c = i;
             }
             crossfade(s, position, c, old_gain, new_gain);
             apply_gain(s, c, end, new_gain);
@@ -250,8 +271,10 @@ s32 BoostFilter::process(s16* s, s32 n, s32 rate) {
             // previous stretch that no louder sample separates from this one.
             s32 c = position;
             for (s32 j = start - 1; j > position; --j) {
-                if (magnitude(s[j]) > peak_magnitude) break;
-                if (crosses(s, j)) c = j;
+                if (magnitude(s[j]) > peak_magnitude)
+                    break;
+                if (crosses(s, j))
+                    c = j;
             }
             apply_gain(s, position, c, old_gain);
             crossfade(s, c, start, old_gain, new_gain);
@@ -261,16 +284,20 @@ s32 BoostFilter::process(s16* s, s32 n, s32 rate) {
         last_gain_ = new_gain;
         position = end;
         start = end;
-        if (end >= limit || position >= n) break;
+        if (end >= limit || position >= n)
+            break;
     }
 
-    if (position > 0) return position * 2;
+    if (position > 0)
+        return position * 2;
     if (n > rate) {
         // More than a second without a dominant peak: hand on, unchanged, what
         // lies up to the end of the best candidate (or everything).
         last_gain_ = kUnity;
-        if (best_end == 0) return n * 2;
-        if (magnitude(previous_peak_) < magnitude(best_peak)) previous_peak_ = best_peak;
+        if (best_end == 0)
+            return n * 2;
+        if (magnitude(previous_peak_) < magnitude(best_peak))
+            previous_peak_ = best_peak;
         return best_end * 2;
     }
     return 0;

@@ -16,7 +16,7 @@
 // Only 16-bit mono with a rate is boosted; everything else, and everything at
 // boost 1, goes through untouched. Results are clamped to the 16-bit range.
 class BoostFilter : public Consumer<AudioChunk>, public Producer<AudioChunk> {
-public:
+  public:
     BoostFilter();
 
     // The boost, 1, 2, 4 or 8 (anything below 2 is 1: pass-through). May be
@@ -45,7 +45,7 @@ public:
     // rest waits for more samples.
     s32 process(s16* samples, s32 n, s32 rate);
 
-private:
+  private:
     // The held-back samples with the last gain, pushed on ahead of anything newer.
     void release_held();
 

@@ -13,5 +13,6 @@ void DurationCounter::reset() {
 void DurationCounter::transform(AudioChunk& out, const AudioChunk& in) {
     Lock guard(lock());
     out = in;
-    if (in.rate != 0) seconds_ += double(in.frames()) / double(in.rate);
+    if (in.rate != 0)
+        seconds_ += double(in.frames()) / double(in.rate);
 }

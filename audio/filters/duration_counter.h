@@ -6,12 +6,12 @@
 // Adds up the seconds of audio that pass it, for the elapsed-time display; hands
 // every chunk on unchanged. The accessors take the node's lock.
 class DurationCounter : public Filter<AudioChunk> {
-public:
+  public:
     double seconds() const;
     void reset();
 
     void transform(AudioChunk& out, const AudioChunk& in) override;
 
-private:
+  private:
     double seconds_ = 0.0;
 };

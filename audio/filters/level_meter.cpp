@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-LevelMeter::LevelMeter(double silence_limit) : silence_time_(silence_limit), silence_limit_(silence_limit) {}
+LevelMeter::LevelMeter(double silence_limit)
+    : silence_time_(silence_limit), silence_limit_(silence_limit) {}
 
 double LevelMeter::level(int channel) const {
     (void)channel;
@@ -29,7 +30,8 @@ void LevelMeter::transform(AudioChunk& out, const AudioChunk& in) {
     Lock guard(lock());
     out = in;
     const s32 frames = in.frames();
-    if (frames == 0) return;
+    if (frames == 0)
+        return;
 
     const bool wide = in.bits == 16;
     const double full_scale = wide ? 32768.0 : 128.0;
@@ -50,9 +52,12 @@ void LevelMeter::transform(AudioChunk& out, const AudioChunk& in) {
         } else {
             magnitude = s32(sample[0]) - 128;
         }
-        if (magnitude < 0) magnitude = -magnitude;
-        if (magnitude > largest) largest = magnitude;
-        if (magnitude >= limit) last_loud = i;
+        if (magnitude < 0)
+            magnitude = -magnitude;
+        if (magnitude > largest)
+            largest = magnitude;
+        if (magnitude >= limit)
+            last_loud = i;
     }
     peak_ = largest / full_scale;
 

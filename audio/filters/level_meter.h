@@ -8,7 +8,7 @@
 // chunk on unchanged. The accessors are for the GUI thread: each takes the
 // node's lock.
 class LevelMeter : public Filter<AudioChunk> {
-public:
+  public:
     // silence_limit: seconds below the threshold after which is_silent() holds.
     explicit LevelMeter(double silence_limit);
 
@@ -26,7 +26,7 @@ public:
 
     void transform(AudioChunk& out, const AudioChunk& in) override;
 
-private:
+  private:
     double peak_ = 0.0;
     double threshold_ = 0.0;
     double silence_time_;

@@ -3,7 +3,8 @@
 #include <limits>
 
 s32 AudioChunk::frame_bytes() const {
-    if (channels <= 0 || bits <= 0) return 0;
+    if (channels <= 0 || bits <= 0)
+        return 0;
     // In 64 bits: the format may come from a file and hold any numbers.
     s64 bytes = s64(channels) * ((s64(bits) + 7) / 8);
     return bytes > std::numeric_limits<s32>::max() ? 0 : s32(bytes);
@@ -11,7 +12,9 @@ s32 AudioChunk::frame_bytes() const {
 
 s32 AudioChunk::frames() const {
     s32 per_frame = frame_bytes();
-    if (per_frame == 0 || data.size() == 0) return 0;
+    if (per_frame == 0 || data.size() == 0)
+        return 0;
     u32 count = data.size() / u32(per_frame);
-    return count > u32(std::numeric_limits<s32>::max()) ? std::numeric_limits<s32>::max() : s32(count);
+    return count > u32(std::numeric_limits<s32>::max()) ? std::numeric_limits<s32>::max()
+                                                        : s32(count);
 }

@@ -10,7 +10,7 @@
 // for when it is pulled.
 template <class C>
 class BlockDecoder : public Producer<AudioChunk>, public Consumer<C> {
-public:
+  public:
     ~BlockDecoder() override = default;
 
     // Decoded samples in pieces of at most max_frames frames, under this node's
@@ -21,7 +21,8 @@ public:
         while (pending.empty()) {
             C in;
             pull<C>(this, in, input_amount(max_frames));
-            if (in.empty()) break;
+            if (in.empty())
+                break;
             // A block that does not decode simply leads to the next pull.
             decode_block(pending, in);
         }
@@ -50,7 +51,7 @@ public:
         push<AudioChunk>(this, out);
     }
 
-protected:
+  protected:
     // Decoded samples not yet handed out, with their format.
     AudioChunk pending;
 };

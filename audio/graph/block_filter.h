@@ -7,15 +7,17 @@
 // encoder's size and pushes each coded block on. C is the coded chunk type.
 template <class C>
 class BlockFilter : public Consumer<AudioChunk>, public Producer<C> {
-public:
+  public:
     // Gathers the chunk's bytes into the block, pushing every full block coded.
     // The block takes the format of the first chunk for the node's life; a chunk
     // of another format, or one the encoder cannot code, is dropped. A partly
     // filled block waits for the next chunk and is not coded when the node goes.
     void on_data(const AudioChunk& chunk) override {
         Lock guard(lock());
-        if (block.empty()) make_block(block, chunk);
-        if (block.empty() || block.format() != chunk.format()) return;
+        if (block.empty())
+            make_block(block, chunk);
+        if (block.empty() || block.format() != chunk.format())
+            return;
         SharedBuffer rest = chunk.data;
         while (rest.size() > 0) {
             u32 taken = block.data.copy_from(u32(fill), rest);
@@ -44,7 +46,7 @@ public:
         out = C();
     }
 
-protected:
+  protected:
     // The block of samples being gathered, with its format.
     AudioChunk block;
     // Bytes of block gathered so far.

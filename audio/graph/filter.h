@@ -6,7 +6,7 @@
 // (the consumer side's). Subclasses do their work in transform().
 template <class T>
 class Filter : public Consumer<T>, public Producer<T> {
-public:
+  public:
     // Pushes transform(in) on, keeping this node's lock meanwhile.
     void on_data(const T& in) override {
         Lock guard(this->lock());

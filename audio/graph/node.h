@@ -3,8 +3,8 @@
 #include <atomic>
 #include <type_traits>
 
-#include "core/threads/critical_section.h"
 #include "core/base/types.h"
+#include "core/threads/critical_section.h"
 
 // The node graph on which all sound moves. A Consumer is given chunks, a
 // Producer hands them out; a chain links one producer to one consumer at a time.
@@ -54,7 +54,7 @@ void pull(Consumer<T>* to, graph_detail::same_t<T>& out, s32 max_frames);
 // A node that is given chunks.
 template <class T>
 class Consumer {
-public:
+  public:
     Consumer() = default;
     Consumer(const Consumer&) = delete;
     Consumer& operator=(const Consumer&) = delete;
@@ -73,7 +73,7 @@ public:
     // node's own operations.
     CriticalSection& lock() const { return lock_; }
 
-private:
+  private:
     friend void connect<T>(Producer<T>*, Consumer<T>*);
 
     std::atomic<Producer<T>*> producer_{nullptr};
@@ -83,7 +83,7 @@ private:
 // A node that hands chunks out.
 template <class T>
 class Producer {
-public:
+  public:
     Producer() = default;
     Producer(const Producer&) = delete;
     Producer& operator=(const Producer&) = delete;
@@ -96,7 +96,7 @@ public:
     // The node this one feeds; null when none. Not owned.
     Consumer<T>* consumer() const { return consumer_.load(std::memory_order_acquire); }
 
-private:
+  private:
     friend void connect<T>(Producer<T>*, Consumer<T>*);
 
     std::atomic<Consumer<T>*> consumer_{nullptr};
@@ -107,7 +107,8 @@ private:
 // only from's old link is cleared. One consumer lock at a time, never nested.
 template <class T>
 void connect(Producer<T>* from, Consumer<graph_detail::same_t<T>>* to) {
-    if (!from) return;
+    if (!from)
+        return;
     if (Consumer<T>* old = from->consumer_.load(std::memory_order_acquire)) {
         Lock guard(old->lock_);
         // The old consumer may have been taken over by another producer since;
@@ -130,9 +131,11 @@ void connect(Producer<T>* from, Consumer<graph_detail::same_t<T>>* to) {
 template <class T>
 void push(Producer<T>* from, const graph_detail::same_t<T>& chunk) {
     Consumer<T>* target = from->consumer();
-    if (!target) return;
+    if (!target)
+        return;
     Lock guard(target->lock());
-    if (from->consumer() == target) target->on_data(chunk);
+    if (from->consumer() == target)
+        target->on_data(chunk);
 }
 
 // Asks to's producer for a chunk of at most max_frames frames; the empty chunk

@@ -5,7 +5,7 @@
 // The status of a file writer, as the document polls it while a recording runs
 // and as the recording's stop asks for it.
 class WriterStatus {
-public:
+  public:
     virtual ~WriterStatus() = default;
     // False for good once a write fell short or the file could not be opened.
     virtual bool is_ok() = 0;

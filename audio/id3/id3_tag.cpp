@@ -19,7 +19,8 @@ u32 read_full(InputStream& in, void* destination, u32 n) {
     u32 total = 0;
     while (total < n) {
         u32 got = in.read(out + total, n - total);
-        if (got == 0) break;
+        if (got == 0)
+            break;
         total += got;
     }
     return total;
@@ -38,7 +39,8 @@ bool read_body(InputStream& in, u32 size, SharedBuffer& body) {
     try {
         if (size <= read_piece) {
             SharedBuffer bytes(size);
-            if (read_full(in, bytes.data(), size) != size) return false;
+            if (read_full(in, bytes.data(), size) != size)
+                return false;
             body = bytes;
             return true;
         }
@@ -49,7 +51,8 @@ bool read_body(InputStream& in, u32 size, SharedBuffer& body) {
             bytes.resize(size_t(got) + step);
             u32 came = read_full(in, bytes.data() + got, step);
             got += came;
-            if (came < step) return false;
+            if (came < step)
+                return false;
         }
         body = SharedBuffer(size, bytes.data());
         return true;
@@ -84,7 +87,9 @@ u8* ID3Frame::reset(const char* id, u32 size) {
     return body_.data();
 }
 
-u32 ID3Frame::size() const { return big_endian32(header_ + 4); }
+u32 ID3Frame::size() const {
+    return big_endian32(header_ + 4);
+}
 
 bool ID3Frame::has_id(const char* id) const {
     size_t length = std::min<size_t>(std::strlen(id), 4);
@@ -95,7 +100,8 @@ bool ID3Frame::has_id(const char* id) const {
 
 int decode_id3_text(const u8* bytes, int length, std::wstring& out) {
     out.clear();
-    if (!bytes || length <= 0) return 0;
+    if (!bytes || length <= 0)
+        return 0;
     const bool little = length > 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
     const bool big = length > 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
     if (little || big) {
@@ -116,7 +122,8 @@ int decode_id3_text(const u8* bytes, int length, std::wstring& out) {
     }
     int i = 0;
     for (; i < length; ++i) {
-        if (bytes[i] == 0) return i + 1;
+        if (bytes[i] == 0)
+            return i + 1;
         out += wchar_t(bytes[i]);
     }
     return i;
@@ -131,10 +138,14 @@ u32 ID3v2Tag::read(InputStream& in) {
     flags_ = 0;
 
     u8 h[10];
-    if (read_full(in, h, 10) != 10) return 0;
-    if (h[0] != 'I' || h[1] != 'D' || h[2] != '3') return 0;
-    if (h[3] == 0xFF || h[4] == 0xFF || (h[5] & 0x1F) != 0) return 0;
-    if ((h[6] | h[7] | h[8] | h[9]) & 0x80) return 0;
+    if (read_full(in, h, 10) != 10)
+        return 0;
+    if (h[0] != 'I' || h[1] != 'D' || h[2] != '3')
+        return 0;
+    if (h[3] == 0xFF || h[4] == 0xFF || (h[5] & 0x1F) != 0)
+        return 0;
+    if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
+        return 0;
     const u32 tag_size = (((u32(h[6]) * 128 + h[7]) * 128 + h[8]) * 128) + h[9];
 
     // What is left of the declared size: no frame is read past it, so the audio
@@ -142,7 +153,8 @@ u32 ID3v2Tag::read(InputStream& in) {
     u32 left = tag_size;
     if (h[5] & 0x40) {
         u8 extended[10];
-        if (read_full(in, extended, 10) != 10) return 0;
+        if (read_full(in, extended, 10) != 10)
+            return 0;
         left -= std::min<u32>(left, 10);
         if (extended[4] & 0x80) {
             in.skip(4);
@@ -155,12 +167,15 @@ u32 ID3v2Tag::read(InputStream& in) {
 
     while (left >= ID3Frame::header_size) {
         u8 header[ID3Frame::header_size];
-        if (read_full(in, header, ID3Frame::header_size) != ID3Frame::header_size) break;
+        if (read_full(in, header, ID3Frame::header_size) != ID3Frame::header_size)
+            break;
         left -= ID3Frame::header_size;
         const u32 size = big_endian32(header + 4);
-        if (size == 0 || size > max_tag_size || size > left) break;
+        if (size == 0 || size > max_tag_size || size > left)
+            break;
         SharedBuffer body;
-        if (!read_body(in, size, body)) break;
+        if (!read_body(in, size, body))
+            break;
         left -= size;
         try {
             frames_.emplace_back(header, body);
@@ -174,32 +189,48 @@ u32 ID3v2Tag::read(InputStream& in) {
 bool ID3v2Tag::write(OutputStream& out, u32 existing_size) const {
     u64 total = 0;
     for (const ID3Frame& frame : frames_) total += u64(frame.body().size()) + ID3Frame::header_size;
-    if (total == 0 || total > max_tag_size) return false;
+    if (total == 0 || total > max_tag_size)
+        return false;
     u32 room;
     if (existing_size != 0) {
         // In place only over a tag of the kind written here: other versions
         // count frame sizes differently, and unsynchronised bytes would be
         // read back wrongly once the flag is gone.
-        if (major_ != 3 || (flags_ & 0x80) != 0) return false;
-        if (existing_size < 10 || existing_size - 10 > max_tag_size) return false;
+        if (major_ != 3 || (flags_ & 0x80) != 0)
+            return false;
+        if (existing_size < 10 || existing_size - 10 > max_tag_size)
+            return false;
         room = existing_size - 10;
-        if (total > room) return false;
+        if (total > room)
+            return false;
     } else {
         room = u32(std::min<u64>(total + padding_size, max_tag_size));
     }
 
-    const u8 header[10] = {'I', 'D', '3', 3, 0, 0, u8((room >> 21) & 0x7F), u8((room >> 14) & 0x7F),
-                           u8((room >> 7) & 0x7F), u8(room & 0x7F)};
-    if (!write_full(out, header, sizeof header)) return false;
+    const u8 header[10] = {'I',
+                           'D',
+                           '3',
+                           3,
+                           0,
+                           0,
+                           u8((room >> 21) & 0x7F),
+                           u8((room >> 14) & 0x7F),
+                           u8((room >> 7) & 0x7F),
+                           u8(room & 0x7F)};
+    if (!write_full(out, header, sizeof header))
+        return false;
     for (const ID3Frame& frame : frames_) {
-        if (!write_full(out, frame.header(), ID3Frame::header_size)) return false;
-        if (!write_full(out, frame.body().bytes(), frame.body().size())) return false;
+        if (!write_full(out, frame.header(), ID3Frame::header_size))
+            return false;
+        if (!write_full(out, frame.body().bytes(), frame.body().size()))
+            return false;
     }
     static const u8 zeros[4096] = {};
     u32 padding = room - u32(total);
     while (padding > 0) {
         u32 step = std::min<u32>(padding, sizeof zeros);
-        if (!write_full(out, zeros, step)) return false;
+        if (!write_full(out, zeros, step))
+            return false;
         padding -= step;
     }
     return true;
@@ -218,7 +249,8 @@ ID3v2Tag::Frames::const_iterator ID3v2Tag::find(const char* id) const {
 std::wstring ID3v2Tag::text(const char* id) const {
     std::wstring out;
     auto frame = find(id);
-    if (frame == frames_.end() || frame->body().size() < 1) return out;
+    if (frame == frames_.end() || frame->body().size() < 1)
+        return out;
     const SharedBuffer& body = frame->body();
     decode_id3_text(body.bytes() + 1, int(std::min<u32>(body.size() - 1, 0x7FFFFFFF)), out);
     return out;
@@ -227,15 +259,18 @@ std::wstring ID3v2Tag::text(const char* id) const {
 void ID3v2Tag::set_text(const char* id, const std::wstring& text) {
     auto frame = find(id);
     if (text.empty()) {
-        if (frame != frames_.end()) frames_.erase(frame);
+        if (frame != frames_.end())
+            frames_.erase(frame);
         return;
     }
-    if (frame == frames_.end()) frame = frames_.insert(frames_.end(), ID3Frame());
+    if (frame == frames_.end())
+        frame = frames_.insert(frames_.end(), ID3Frame());
 
     size_t n = text.size();
     bool latin1 = true;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (is_plain_ascii(text[i])) continue;
+        if (is_plain_ascii(text[i]))
+            continue;
         if (text[i] == 0) {
             n = i;
         } else {
@@ -262,8 +297,10 @@ const char* picture_mime_type(const SharedBuffer& image) {
     const u32 n = image.size();
     static const u8 jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0};
     static const u8 png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-    if (n >= sizeof jpeg && std::memcmp(b, jpeg, sizeof jpeg) == 0) return "image/jpeg";
-    if (n >= sizeof png && std::memcmp(b, png, sizeof png) == 0) return "image/png";
+    if (n >= sizeof jpeg && std::memcmp(b, jpeg, sizeof jpeg) == 0)
+        return "image/jpeg";
+    if (n >= sizeof png && std::memcmp(b, png, sizeof png) == 0)
+        return "image/png";
     if (n >= 6 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) {
         return "image/gif";
     }
@@ -273,10 +310,12 @@ const char* picture_mime_type(const SharedBuffer& image) {
 void ID3v2Tag::set_picture(SharedBuffer image) {
     auto frame = find("APIC");
     if (image.size() < 8) {
-        if (frame != frames_.end()) frames_.erase(frame);
+        if (frame != frames_.end())
+            frames_.erase(frame);
         return;
     }
-    if (frame == frames_.end()) frame = frames_.insert(frames_.end(), ID3Frame());
+    if (frame == frames_.end())
+        frame = frames_.insert(frames_.end(), ID3Frame());
     const char* mime = picture_mime_type(image);
     const u32 mime_length = u32(std::strlen(mime));
     // encoding 0, MIME type, its 0, picture type 0 ("other"), empty description's 0

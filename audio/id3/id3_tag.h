@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "core/base/shared_buffer.h"
-#include "core/files/streams.h"
 #include "core/base/types.h"
+#include "core/files/streams.h"
 
 // One ID3v2 frame as stored: the 10 header bytes exactly as read or built (id,
 // big-endian body size, two flag bytes) and the body. Copies share the body.
 class ID3Frame {
-public:
+  public:
     static constexpr u32 header_size = 10;
 
     ID3Frame() = default;
@@ -28,7 +28,7 @@ public:
     // Whether the id starts with the first min(strlen(id), 4) characters given.
     bool has_id(const char* id) const;
 
-private:
+  private:
     u8 header_[header_size] = {};
     SharedBuffer body_;
 };
@@ -43,7 +43,7 @@ int decode_id3_text(const u8* bytes, int length, std::wstring& out);
 // written new or in place (to the size it had), with text and picture frames.
 // Only the first frame of an id is ever found, replaced or removed.
 class ID3v2Tag {
-public:
+  public:
     using Frames = std::vector<ID3Frame>;
 
     // Empties the tag and reads one from the stream's position: the whole tag's
@@ -78,7 +78,7 @@ public:
     u8 major_version() const { return major_; }
     u8 flags() const { return flags_; }
 
-private:
+  private:
     Frames frames_;
     u8 major_ = 3;
     u8 revision_ = 0;

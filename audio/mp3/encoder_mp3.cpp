@@ -10,7 +10,7 @@
 namespace {
 
 class LameLibrary : public LameCalls {
-public:
+  public:
     lame_global_struct* create(s32 rate, s32 channels, s32 kbps) override {
         return create_mp3_encoder(rate, channels, kbps);
     }
@@ -27,7 +27,8 @@ public:
 
 bool is_mp3_rate(s32 rate) {
     for (s32 r : {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}) {
-        if (rate == r) return true;
+        if (rate == r)
+            return true;
     }
     return false;
 }
@@ -49,7 +50,8 @@ lame_global_struct* create_mp3_encoder(s32 rate, s32 channels, s32 kbps) {
     // Left to itself LAME picks a lower output rate for low bit rates; a file
     // continued later must keep one rate throughout, the rate it was recorded at.
     // A rate that MP3 cannot carry is left to LAME to resample.
-    if (is_mp3_rate(rate)) lame_set_out_samplerate(lame, rate);
+    if (is_mp3_rate(rate))
+        lame_set_out_samplerate(lame, rate);
     lame_set_num_channels(lame, channels);
     lame_set_brate(lame, kbps);
     // LAME would open the stream with an empty frame that only lame_mp3_tags_fid
@@ -69,7 +71,9 @@ lame_global_struct* create_mp3_encoder(s32 rate, s32 channels, s32 kbps) {
 EncoderMP3::EncoderMP3(s32 bit_rate, LameCalls* lame)
     : lame_(lame ? lame : &LameCalls::library()), bit_rate_(bit_rate) {}
 
-EncoderMP3::~EncoderMP3() { finish(); }
+EncoderMP3::~EncoderMP3() {
+    finish();
+}
 
 void EncoderMP3::get_data(Mp3Chunk& out, s32 max_frames) {
     (void)max_frames;
@@ -84,8 +88,10 @@ void EncoderMP3::finish() {
 void EncoderMP3::on_data(const AudioChunk& chunk) {
     Lock guard(lock());
     const u32 size = chunk.data.size();
-    if (size == 0 || chunk.rate <= 0 || chunk.channels <= 0 || chunk.channels > 2) return;
-    if (chunk.bits != 8 && chunk.bits != 16) return;
+    if (size == 0 || chunk.rate <= 0 || chunk.channels <= 0 || chunk.channels > 2)
+        return;
+    if (chunk.bits != 8 && chunk.bits != 16)
+        return;
 
     if (chunk.channels != channels_ || chunk.rate != rate_ || chunk.bits != bits_) {
         end_encoder();
@@ -96,12 +102,14 @@ void EncoderMP3::on_data(const AudioChunk& chunk) {
     if (!encoder_) {
         fill_ = 0;
         encoder_ = lame_->create(rate_, channels_, bit_rate_ / 1000);
-        if (!encoder_) return;
+        if (!encoder_)
+            return;
     }
 
     const int frame_samples = lame_->frame_size(encoder_);
     const int sample_bytes = (bits_ * channels_) / 8;
-    if (frame_samples <= 0 || frame_samples > max_frame_samples || sample_bytes <= 0) return;
+    if (frame_samples <= 0 || frame_samples > max_frame_samples || sample_bytes <= 0)
+        return;
     const u32 frame_bytes = u32(sample_bytes * frame_samples);
 
     const u8* bytes = chunk.data.bytes();
@@ -133,20 +141,24 @@ void EncoderMP3::code_frame(int samples) {
     } else {
         for (int i = 0; i < samples; ++i) {
             left_[i] = s16((int(*in++) - 128) * 256);
-            if (channels_ == 2) right_[i] = s16((int(*in++) - 128) * 256);
+            if (channels_ == 2)
+                right_[i] = s16((int(*in++) - 128) * 256);
         }
     }
-    if (channels_ == 1) std::memset(right_, 0, sizeof right_);
+    if (channels_ == 1)
+        std::memset(right_, 0, sizeof right_);
     push_output(lame_->encode(encoder_, left_, right_, samples, output_, output_size),
                 "lame_encode_buffer");
 }
 
 void EncoderMP3::end_encoder() {
-    if (!encoder_) return;
+    if (!encoder_)
+        return;
     const int sample_bytes = (bits_ * channels_) / 8;
     if (fill_ > 0 && sample_bytes > 0) {
         const int samples = fill_ / sample_bytes;
-        if (samples > 0) code_frame(samples);
+        if (samples > 0)
+            code_frame(samples);
     }
     fill_ = 0;
     push_output(lame_->flush(encoder_, output_, output_size), "lame_encode_flush");
@@ -160,9 +172,11 @@ void EncoderMP3::push_output(int count, const char* call) {
         os::log() << "EncoderMP3::on_data " << call << "=" << count << "\n";
         return;
     }
-    if (count > output_size) count = output_size;
+    if (count > output_size)
+        count = output_size;
     Mp3Chunk coded;
-    if (count > 0) coded.data = SharedBuffer(u32(count), output_);
+    if (count > 0)
+        coded.data = SharedBuffer(u32(count), output_);
     coded.length = count;
     push<Mp3Chunk>(this, coded);
 }

@@ -9,7 +9,7 @@ struct lame_global_struct;
 // The LAME calls the encoder makes, behind one seam so that a test can count
 // frames and look at the samples handed over. library() is the real LAME.
 class LameCalls {
-public:
+  public:
     virtual ~LameCalls() = default;
     // A handle ready to encode (create_mp3_encoder); null when none can be had.
     virtual lame_global_struct* create(s32 rate, s32 channels, s32 kbps) = 0;
@@ -34,7 +34,7 @@ lame_global_struct* create_mp3_encoder(s32 rate, s32 channels, s32 kbps);
 // finishes the current encoder and starts a new one. 16-bit input is coded as
 // it is; 8-bit input is widened to 16 bits first.
 class EncoderMP3 : public Consumer<AudioChunk>, public Producer<Mp3Chunk> {
-public:
+  public:
     // Largest frame LAME makes, in samples per channel.
     static constexpr int max_frame_samples = 1152;
     // What LAME asks of an output buffer for one call: 1.25 x samples + 7200.
@@ -57,7 +57,7 @@ public:
     // Encoders are pushed only: nothing to hand out.
     void get_data(Mp3Chunk& out, s32 max_frames) override;
 
-private:
+  private:
     void end_encoder();
     void code_frame(int samples);
     void push_output(int count, const char* call);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/files/file_ops.h"
-#include "core/system/host_error.h"
 #include "core/log/log.h"
+#include "core/system/host_error.h"
 #include "core/text/text.h"
 
 FileWriterMP3::FileWriterMP3(const std::wstring& path, bool append)
@@ -26,7 +26,8 @@ FileWriterMP3::FileWriterMP3(std::unique_ptr<File> file, const std::wstring& pat
 FileWriterMP3::~FileWriterMP3() {
     {
         Lock guard(lock());
-        if (ok_ && fill_ > 0) write_checked(buffer_, fill_, "FileWriterMP3::~FileWriterMP3");
+        if (ok_ && fill_ > 0)
+            write_checked(buffer_, fill_, "FileWriterMP3::~FileWriterMP3");
         fill_ = 0;
     }
     if (!append_ && file_ && file_->is_open() && file_->size() == 0) {
@@ -45,8 +46,10 @@ bool FileWriterMP3::is_ok() {
 }
 
 bool FileWriterMP3::write_checked(const u8* bytes, u32 n, const char* where) {
-    if (n == 0) return true;
-    if (file_ && file_->write(bytes, n) == n) return true;
+    if (n == 0)
+        return true;
+    if (file_ && file_->write(bytes, n) == n)
+        return true;
     ok_ = false;
     os::log() << where << " error=" << os::host_error() << "\n";
     return false;
@@ -54,16 +57,20 @@ bool FileWriterMP3::write_checked(const u8* bytes, u32 n, const char* where) {
 
 void FileWriterMP3::on_data(const Mp3Chunk& chunk) {
     Lock guard(lock());
-    if (!is_ok()) return;
+    if (!is_ok())
+        return;
     // The count to write is length; a length beyond the bytes held is cut to them.
     u32 length = chunk.length > 0 ? u32(chunk.length) : 0;
-    if (length > chunk.data.size()) length = chunk.data.size();
-    if (length == 0) return;
+    if (length > chunk.data.size())
+        length = chunk.data.size();
+    if (length == 0)
+        return;
     bytes_written_.fetch_add(s32(length), std::memory_order_relaxed);
     if (fill_ + length > buffer_size) {
         bool written = write_checked(buffer_, fill_, "FileWriterMP3::on_data1");
         fill_ = 0;
-        if (!written) return;
+        if (!written)
+            return;
     }
     if (length > buffer_size) {
         write_checked(chunk.data.bytes(), length, "FileWriterMP3::on_data2");
@@ -75,7 +82,8 @@ void FileWriterMP3::on_data(const Mp3Chunk& chunk) {
 
 bool FileWriterMP3::finish() {
     Lock guard(lock());
-    if (!is_ok()) return false;
+    if (!is_ok())
+        return false;
     bool written = write_checked(buffer_, fill_, "FileWriterMP3::finish");
     fill_ = 0;
     return written;

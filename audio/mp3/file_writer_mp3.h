@@ -7,14 +7,14 @@
 #include "audio/graph/audio_chunk.h"
 #include "audio/graph/node.h"
 #include "audio/graph/writer_status.h"
-#include "core/files/file.h"
 #include "core/base/types.h"
+#include "core/files/file.h"
 
 // Writes pushed MP3 bytes into a file, gathering the many small coded chunks
 // into writes of up to buffer_size bytes. The first short write makes the
 // writer not ok for good; every chunk after it is dropped.
 class FileWriterMP3 : public Consumer<Mp3Chunk>, public WriterStatus {
-public:
+  public:
     static constexpr u32 buffer_size = 16384;
 
     // Opens path: read-write and kept when appending (new bytes go behind the
@@ -33,7 +33,7 @@ public:
     // Writes the buffered bytes; true when they and everything before reached the file.
     bool finish() override;
 
-private:
+  private:
     // Writes n bytes; false (logged with where) when the file took fewer.
     bool write_checked(const u8* bytes, u32 n, const char* where);
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/active/application.h"
-#include "core/threads/critical_section.h"
+#include "core/active/timer.h"
 #include "core/log/log.h"
 #include "core/text/text.h"
-#include "core/active/timer.h"
-#include "platform/time/clock.h"
+#include "core/threads/critical_section.h"
 #include "platform/messages/message_queue.h"
+#include "platform/time/clock.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ constexpr std::uintptr_t kPlatformTimerId = 1;
 // waited for this long before cancel gives up instead of hanging the GUI thread.
 constexpr u32 kDefaultCancelWaitMs = 5000;
 
-std::wstring number(long value) { return std::wstring() << value; }
+std::wstring number(long value) {
+    return std::wstring() << value;
+}
 
 }  // namespace
 
@@ -36,38 +38,46 @@ CActive::~CActive() {
         os::gluck(L"CActive::~CActive()", L"Active object " + number(id_) + L" is already active");
 }
 
-void CActive::set_active() { os::scheduler().set_active(*this); }
+void CActive::set_active() {
+    os::scheduler().set_active(*this);
+}
 
-void CActive::notify() { os::scheduler().notify(*this); }
+void CActive::notify() {
+    os::scheduler().notify(*this);
+}
 
 void CActive::cancel() {
-    if (is_active()) os::scheduler().cancel(*this);
+    if (is_active())
+        os::scheduler().cancel(*this);
 }
 
 struct CActiveScheduler::Impl {
     CriticalSection lock;
     std::atomic<long> active_counter{0};
-    std::list<CActive*> ready;        // in the order of notification
-    std::list<TimerActive*> timers;   // in the order of arming
+    std::list<CActive*> ready;       // in the order of notification
+    std::list<TimerActive*> timers;  // in the order of arming
     platform::WindowId window = 0;
     std::atomic<u32> cancel_wait_ms{kDefaultCancelWaitMs};
 };
 
-CActiveScheduler::CActiveScheduler(const std::wstring& class_name) : impl_(std::make_unique<Impl>()) {
-    impl_->window = platform::create_window(L"CActive" + class_name, [this](const platform::Message& m) {
-        if (m.message == kCompletionMessage)
-            process_actives();
-        else if (m.message == platform::WM_TIMER)
-            check_timers();
-        return platform::default_window_procedure(m);
-    });
+CActiveScheduler::CActiveScheduler(const std::wstring& class_name)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->window =
+        platform::create_window(L"CActive" + class_name, [this](const platform::Message& m) {
+            if (m.message == kCompletionMessage)
+                process_actives();
+            else if (m.message == platform::WM_TIMER)
+                check_timers();
+            return platform::default_window_procedure(m);
+        });
 }
 
 CActiveScheduler::~CActiveScheduler() {
     long count = impl_->active_counter.load();
     if (count != 0)
-        os::gluck(L"", L"Some active objects still live while scheduler is terminating active_counter=" +
-                           number(count));
+        os::gluck(L"",
+                  L"Some active objects still live while scheduler is terminating active_counter=" +
+                      number(count));
     platform::destroy_window(impl_->window);
 }
 
@@ -93,7 +103,8 @@ bool CActiveScheduler::process_actives() {
         CActive* object;
         {
             Lock guard(impl_->lock);
-            if (impl_->ready.empty()) break;
+            if (impl_->ready.empty())
+                break;
             object = impl_->ready.front();
             impl_->ready.pop_front();
         }
@@ -127,8 +138,9 @@ void CActiveScheduler::cancel(CActive& object) {
         platform::Message m;
         platform::WaitResult result = platform::WaitResult::timeout;
         if (left.count() > 0)
-            result = platform::wait_message(&m, impl_->window, kCompletionMessage, kCompletionMessage,
-                                            static_cast<std::uint32_t>(left.count()));
+            result =
+                platform::wait_message(&m, impl_->window, kCompletionMessage, kCompletionMessage,
+                                       static_cast<std::uint32_t>(left.count()));
         if (result == platform::WaitResult::message) {
             ++completions_taken;
             continue;
@@ -143,7 +155,8 @@ void CActiveScheduler::cancel(CActive& object) {
         break;
     }
     // The completions taken while waiting belong to other objects too.
-    if (completions_taken > 0) platform::post_message(impl_->window, kCompletionMessage, 0, 0);
+    if (completions_taken > 0)
+        platform::post_message(impl_->window, kCompletionMessage, 0, 0);
 }
 
 void CActiveScheduler::check_timers() {
@@ -166,7 +179,8 @@ void CActiveScheduler::check_timers() {
         }
     }
     // Whether any timer is left is its own flag: a long delay is no "none" mark.
-    if (any_left) platform::set_timer(impl_->window, kPlatformTimerId, static_cast<u32>(least));
+    if (any_left)
+        platform::set_timer(impl_->window, kPlatformTimerId, static_cast<u32>(least));
 }
 
 void CActiveScheduler::add_timer(TimerActive& timer) {
@@ -174,15 +188,20 @@ void CActiveScheduler::add_timer(TimerActive& timer) {
     impl_->timers.push_back(&timer);
 }
 
-void CActiveScheduler::set_cancel_wait_limit(u32 milliseconds) { impl_->cancel_wait_ms = milliseconds; }
+void CActiveScheduler::set_cancel_wait_limit(u32 milliseconds) {
+    impl_->cancel_wait_ms = milliseconds;
+}
 
-long CActiveScheduler::active_count() const { return impl_->active_counter.load(); }
+long CActiveScheduler::active_count() const {
+    return impl_->active_counter.load();
+}
 
 namespace os {
 
 CActiveScheduler& scheduler() {
     Application* application = Application::instance();
-    if (!application) os::gluck(L"os::scheduler()", L"No application owns a scheduler");
+    if (!application)
+        os::gluck(L"os::scheduler()", L"No application owns a scheduler");
     return application->scheduler();
 }
 

@@ -15,7 +15,7 @@ class TimerActive;
 // scheduler of the live os::Application; none may be used before it exists or
 // after it is gone.
 class CActive {
-public:
+  public:
     // The priority is not used: completions run in the order of notification.
     explicit CActive(int priority);
     // Destroying an active object is fatal: its request could still complete.
@@ -36,7 +36,7 @@ public:
     bool is_active() const { return active_.load(std::memory_order_acquire); }
     int id() const { return id_; }
 
-private:
+  private:
     friend class CActiveScheduler;
     std::atomic<bool> active_{false};
     const int id_;
@@ -46,7 +46,7 @@ private:
 // list of completed objects waiting for RunL and a list of armed timers that
 // share one platform timer. Owned by os::Application.
 class CActiveScheduler {
-public:
+  public:
     // The hidden window is called "CActive" + the application's window-class name.
     explicit CActiveScheduler(const std::wstring& class_name);
     // Fatal while active objects live.
@@ -70,7 +70,7 @@ public:
     void set_cancel_wait_limit(u32 milliseconds);
     long active_count() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -6,7 +6,8 @@
 namespace os {
 
 Application* Application::claim(Application* self) {
-    if (Singleton<Application>::instance()) os::gluck(L"Application::Application", L"instance != 0");
+    if (Singleton<Application>::instance())
+        os::gluck(L"Application::Application", L"instance != 0");
     return self;
 }
 
@@ -15,6 +16,8 @@ Application::Application(const std::wstring& title)
     scheduler_ = std::make_unique<CActiveScheduler>(class_name_);
 }
 
-Application::~Application() { scheduler_.reset(); }
+Application::~Application() {
+    scheduler_.reset();
+}
 
 }  // namespace os

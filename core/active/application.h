@@ -13,7 +13,7 @@ namespace os {
 // owner of the GUI thread's active-object scheduler. The thread that constructs
 // it is the GUI thread. Tests construct one for the scheduler alone.
 class Application : public Singleton<Application> {
-public:
+  public:
     explicit Application(const std::wstring& title);
     virtual ~Application();
 
@@ -21,7 +21,7 @@ public:
     const std::wstring& class_name() const { return class_name_; }
     const std::wstring& title() const { return title_; }
 
-private:
+  private:
     static Application* claim(Application* self);
 
     std::wstring class_name_;

@@ -8,8 +8,10 @@ namespace {
 // can tell apart from the past.
 u32 delay_ms(double seconds) {
     double ms = seconds * 1000.0 + 0.5;
-    if (!(ms >= 1.0)) return 0;  // negative, below a millisecond, or not a number
-    if (ms >= 2147483647.0) return 2147483647u;
+    if (!(ms >= 1.0))
+        return 0;  // negative, below a millisecond, or not a number
+    if (ms >= 2147483647.0)
+        return 2147483647u;
     return static_cast<u32>(ms);
 }
 
@@ -18,7 +20,8 @@ u32 delay_ms(double seconds) {
 TimerActive::TimerActive(Timer* owner) : CActive(2), owner_(owner) {}
 
 void TimerActive::RunL() {
-    if (TimerListener* listener = owner_->listener()) listener->on_timer(*owner_);
+    if (TimerListener* listener = owner_->listener())
+        listener->on_timer(*owner_);
 }
 
 void TimerActive::DoCancel() {
@@ -41,6 +44,10 @@ Timer::~Timer() {
     delete active_;
 }
 
-void Timer::start(double seconds) { active_->start(seconds); }
+void Timer::start(double seconds) {
+    active_->start(seconds);
+}
 
-void Timer::cancel() { active_->cancel(); }
+void Timer::cancel() {
+    active_->cancel();
+}

@@ -6,7 +6,7 @@
 class Timer;
 
 class TimerListener {
-public:
+  public:
     virtual void on_timer(Timer& timer) = 0;
     virtual ~TimerListener() = default;
 };
@@ -14,7 +14,7 @@ public:
 // The active object behind a Timer: armed, it waits in the scheduler's timer list
 // until its deadline (a tick count) has come.
 class TimerActive : public CActive {
-public:
+  public:
     explicit TimerActive(Timer* owner);
     void RunL() override;
     // Makes the timer due at once, so that the cancel finds it queued.
@@ -22,7 +22,7 @@ public:
     void start(double seconds);
     u32 deadline() const { return deadline_; }
 
-private:
+  private:
     Timer* owner_;
     u32 deadline_ = 0;
 };
@@ -31,7 +31,7 @@ private:
 // per start, from the message loop, never inside start. A listener that wants a
 // period starts it again from on_timer.
 class Timer {
-public:
+  public:
     explicit Timer(TimerListener* listener);
     // Cancels first, so destroying an armed timer is fine.
     virtual ~Timer();
@@ -45,7 +45,7 @@ public:
     bool is_active() const { return active_->is_active(); }
     TimerListener* listener() const { return listener_; }
 
-private:
+  private:
     TimerActive* active_;  // owned
     TimerListener* listener_;
 };

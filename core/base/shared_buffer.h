@@ -10,7 +10,7 @@
 // be copied and dropped on different threads; a single view is used by one
 // thread at a time.
 class SharedBuffer {
-public:
+  public:
     // An empty view of a zero-byte array.
     SharedBuffer();
     // An uninitialised array of size bytes.
@@ -40,7 +40,7 @@ public:
     // The number of views that share the array (0 after release).
     long use_count() const;
 
-private:
+  private:
     struct Rep {
         std::atomic<long> refs;
         u8* data;

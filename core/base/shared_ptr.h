@@ -8,7 +8,7 @@
 // thread at a time.
 template <typename T>
 class SharedPtr {
-public:
+  public:
     SharedPtr() : object_(nullptr), count_(nullptr) {}
     explicit SharedPtr(T* object) : object_(object), count_(new std::atomic<long>(1)) {}
     SharedPtr(const SharedPtr& other) : object_(other.object_), count_(other.count_) { retain(); }
@@ -20,7 +20,8 @@ public:
     ~SharedPtr() { release(); }
 
     SharedPtr& operator=(const SharedPtr& other) {
-        if (object_ == other.object_) return *this;
+        if (object_ == other.object_)
+            return *this;
         other.retain();
         release();
         object_ = other.object_;
@@ -30,7 +31,8 @@ public:
 
     // Holds object with a count of its own; nothing happens when it is held already.
     void reset(T* object = nullptr) {
-        if (object == object_) return;
+        if (object == object_)
+            return;
         release();
         object_ = object;
         count_ = new std::atomic<long>(1);
@@ -53,12 +55,13 @@ public:
     explicit operator bool() const { return object_ != nullptr; }
     long use_count() const { return count_ ? count_->load(std::memory_order_acquire) : 0; }
 
-private:
+  private:
     template <typename U>
     friend class SharedPtr;
 
     void retain() const {
-        if (count_) count_->fetch_add(1, std::memory_order_relaxed);
+        if (count_)
+            count_->fetch_add(1, std::memory_order_relaxed);
     }
 
     T* object_;

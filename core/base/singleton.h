@@ -7,20 +7,21 @@
 // is a fatal error. Construction and destruction happen on the GUI thread only.
 template <typename T>
 class Singleton {
-public:
+  public:
     static T* instance() { return instance_; }
 
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
-protected:
+  protected:
     // instance is the whole object, also when this base is not its first base.
     explicit Singleton(T* instance) {
-        if (instance_) os::gluck(L"Singleton::Singleton()", L"Singleton is already instantiated");
+        if (instance_)
+            os::gluck(L"Singleton::Singleton()", L"Singleton is already instantiated");
         instance_ = instance;
     }
     ~Singleton() { instance_ = nullptr; }
 
-private:
+  private:
     static inline T* instance_ = nullptr;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/base/shared_buffer.h"
-#include "core/files/streams.h"
 #include "core/base/types.h"
+#include "core/files/streams.h"
 
 // Buffers between many small reads and a source stream (not owned).
 class BufferedReader : public InputStream {
-public:
+  public:
     // A buffer size of 0 counts as 1.
     BufferedReader(InputStream* source, u32 buffer_size);
     BufferedReader(const BufferedReader&) = delete;
@@ -19,7 +19,7 @@ public:
     u32 skip(u32 n) override;
     bool is_open() override { return true; }
 
-private:
+  private:
     bool refill();
 
     InputStream* source_;
@@ -31,7 +31,7 @@ private:
 
 // Collects many small writes into whole buffers for a sink stream (not owned).
 class BufferedWriter : public OutputStream {
-public:
+  public:
     // A buffer size of 0 counts as 1.
     BufferedWriter(OutputStream* sink, u32 buffer_size);
     BufferedWriter(const BufferedWriter&) = delete;
@@ -48,7 +48,7 @@ public:
     // rest stays waiting).
     bool flush();
 
-private:
+  private:
     OutputStream* sink_;
     SharedBuffer buffer_;
     u8* data_;

@@ -7,9 +7,13 @@
 #include "core/text/text.h"
 #include "platform/device/file_system.h"
 
-bool DirectoryVisitor::on_file(const std::wstring&) { return true; }
+bool DirectoryVisitor::on_file(const std::wstring&) {
+    return true;
+}
 
-bool DirectoryVisitor::on_folder(const std::wstring&) { return true; }
+bool DirectoryVisitor::on_folder(const std::wstring&) {
+    return true;
+}
 
 namespace os {
 namespace {
@@ -27,22 +31,28 @@ bool is_folder(const platform::FindData& d) {
 }  // namespace
 
 bool walk_directory(DirectoryVisitor& visitor, const std::wstring& folder,
-                    const std::wstring& file_mask, const std::wstring& folder_mask, bool recursive) {
+                    const std::wstring& file_mask, const std::wstring& folder_mask,
+                    bool recursive) {
     platform::FindData d;
     {
         platform::FileSearch files;
         for (bool ok = files.first(pattern_of(folder, file_mask), &d); ok; ok = files.next(&d)) {
-            if (is_folder(d)) continue;
-            if (!visitor.on_file(join_path(folder, d.name))) return true;
+            if (is_folder(d))
+                continue;
+            if (!visitor.on_file(join_path(folder, d.name)))
+                return true;
         }
     }
     platform::FileSearch folders;
     for (bool ok = folders.first(pattern_of(folder, folder_mask), &d); ok; ok = folders.next(&d)) {
-        if (!is_folder(d) || d.name == L"." || d.name == L"..") continue;
+        if (!is_folder(d) || d.name == L"." || d.name == L"..")
+            continue;
         std::wstring path = join_path(folder, d.name);
-        if (!visitor.on_folder(path)) return true;
+        if (!visitor.on_folder(path))
+            return true;
         // Links are never reported as folders, so this cannot go round in a loop.
-        if (recursive) walk_directory(visitor, path, file_mask, folder_mask, true);
+        if (recursive)
+            walk_directory(visitor, path, file_mask, folder_mask, true);
     }
     return true;
 }
@@ -54,7 +64,8 @@ bool find_drives(DirectoryVisitor& visitor) {
         std::wstring card = L"\\" + name;
         if (!is_inside(card, documents) && total_space(card) > kSmallestCard) {
             log() << "returning result={" << card << "}\n";
-            if (!visitor.on_folder(card)) break;
+            if (!visitor.on_folder(card))
+                break;
         } else {
             log() << "skipping result={" << card << "}\n";
         }

@@ -4,7 +4,7 @@
 
 // What a walk reports; both answers are true unless the visitor wants to stop.
 class DirectoryVisitor {
-public:
+  public:
     virtual bool on_file(const std::wstring& path);
     // A folder, or a storage card.
     virtual bool on_folder(const std::wstring& path);

@@ -2,22 +2,22 @@
 
 #include <string>
 
-#include "core/files/streams.h"
 #include "core/base/types.h"
+#include "core/files/streams.h"
 #include "platform/device/host_file.h"
 
 // The modes of a File (the int argument of its constructor).
 enum FileMode : int {
-    FILE_READ = 0,          // read; the file must exist
-    FILE_CREATE = 1,        // write; created, or emptied when it exists
-    FILE_APPEND = 2,        // write; created when missing; the position starts at the end
-    FILE_READ_WRITE = 3,    // read and write; created when missing (any other value too)
+    FILE_READ = 0,        // read; the file must exist
+    FILE_CREATE = 1,      // write; created, or emptied when it exists
+    FILE_APPEND = 2,      // write; created when missing; the position starts at the end
+    FILE_READ_WRITE = 3,  // read and write; created when missing (any other value too)
 };
 
 // A file of the device. A file that failed to open behaves as an empty,
 // unwritable stream: every operation answers 0 or false.
 class File : public SeekableInputStream, public SeekableOutputStream {
-public:
+  public:
     // The path goes through os::native_path. A failure leaves the file closed.
     File(const std::wstring& path, int mode);
     virtual ~File();
@@ -40,6 +40,6 @@ public:
     // Writes the file's buffers through to storage.
     bool flush();
 
-private:
+  private:
     platform::HostFile file_;
 };

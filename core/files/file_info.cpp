@@ -16,7 +16,9 @@ FileInfo::FileInfo(const std::wstring& path)
     last_error_ = platform::last_error();
 }
 
-bool FileInfo::exists() const { return attributes_ != platform::INVALID_FILE_ATTRIBUTES; }
+bool FileInfo::exists() const {
+    return attributes_ != platform::INVALID_FILE_ATTRIBUTES;
+}
 
 bool FileInfo::move_to(const std::wstring& new_path) {
     bool moved = platform::move_file(os::native_path(path_), os::native_path(new_path));

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/time/date_time.h"
 #include "core/base/types.h"
+#include "core/time/date_time.h"
 
 // The facts of one file as they were when the object was made.
 class FileInfo {
-public:
+  public:
     // Looks the file up at the native form of the path (a trailing separator is
     // ignored); times are local.
     explicit FileInfo(const std::wstring& path);
@@ -25,7 +25,7 @@ public:
     // describing the old place; last_error is the move's.
     bool move_to(const std::wstring& new_path);
 
-private:
+  private:
     std::wstring path_;
     u32 attributes_;
     u32 last_error_;

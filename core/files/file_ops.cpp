@@ -8,14 +8,20 @@
 
 namespace os {
 
-bool delete_file(const std::wstring& path) { return platform::delete_file(native_path(path)); }
+bool delete_file(const std::wstring& path) {
+    return platform::delete_file(native_path(path));
+}
 
-void create_directory(const std::wstring& path) { create_native_directory(native_path(path)); }
+void create_directory(const std::wstring& path) {
+    create_native_directory(native_path(path));
+}
 
 void create_native_directory(const std::wstring& path) {
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     std::wstring parent = parent_folder(path);
-    if (parent.size() < path.size()) create_native_directory(parent);
+    if (parent.size() < path.size())
+        create_native_directory(parent);
     std::wstring folder = without_trailing_slash(path);
     bool result = platform::create_directory(folder);
     log() << "CreateDirectoryW {" << folder << "} result=" << result << "\n";
@@ -28,15 +34,18 @@ bool file_exists(const std::wstring& path) {
 
 double free_space(const std::wstring& path) {
     std::wstring root = path_root(path);
-    if (root.empty()) return 0;
+    if (root.empty())
+        return 0;
     std::uint64_t free = 0;
-    if (!platform::disk_free_space(native_path(root), &free, nullptr, nullptr)) return 0;
+    if (!platform::disk_free_space(native_path(root), &free, nullptr, nullptr))
+        return 0;
     return static_cast<double>(free);
 }
 
 double total_space(const std::wstring& path) {
     std::uint64_t total = 0;
-    if (!platform::disk_free_space(native_path(path), nullptr, &total, nullptr)) return 0;
+    if (!platform::disk_free_space(native_path(path), nullptr, &total, nullptr))
+        return 0;
     return static_cast<double>(total);
 }
 

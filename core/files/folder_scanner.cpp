@@ -2,9 +2,9 @@
 
 #include <deque>
 
+#include "core/active/timer.h"
 #include "core/paths/path_macros.h"
 #include "core/paths/path_text.h"
-#include "core/active/timer.h"
 #include "platform/device/file_system.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr double kTick = 0.001;
 }  // namespace
 
 class FolderScannerImpl : public TimerListener {
-public:
+  public:
     explicit FolderScannerImpl(FolderScanner* owner) : owner_(owner), timer_(this) {}
 
     void start(const std::wstring& folder, bool recursive) {
@@ -26,10 +26,11 @@ public:
     }
 
     void on_timer(Timer&) override {
-        if (step()) timer_.start(kTick);
+        if (step())
+            timer_.start(kTick);
     }
 
-private:
+  private:
     bool step() {
         if (!search_.is_open()) {
             if (queue_.empty()) {
@@ -49,7 +50,8 @@ private:
             queue_.push_back(os::join_path(current_, entry_.name));
         }
         // The listener may have started another scan, which closed this search.
-        if (search_.is_open() && !search_.next(&entry_)) search_.close();
+        if (search_.is_open() && !search_.next(&entry_))
+            search_.close();
         return true;
     }
 
@@ -67,4 +69,6 @@ FolderScanner::FolderScanner(FolderScannerListener* listener)
 
 FolderScanner::~FolderScanner() = default;
 
-void FolderScanner::start(const std::wstring& folder, bool recursive) { impl_->start(folder, recursive); }
+void FolderScanner::start(const std::wstring& folder, bool recursive) {
+    impl_->start(folder, recursive);
+}

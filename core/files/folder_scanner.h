@@ -7,11 +7,11 @@ class FolderScanner;
 class FolderScannerImpl;
 
 class FolderScannerListener {
-public:
+  public:
     virtual void on_file(FolderScanner& scanner, const std::wstring& path) = 0;
     virtual void on_finished(FolderScanner& scanner) = 0;
 
-protected:
+  protected:
     ~FolderScannerListener() = default;
 };
 
@@ -20,7 +20,7 @@ protected:
 // and then on_finished. The listener may start a new scan from its callbacks but
 // must not destroy the scanner there.
 class FolderScanner {
-public:
+  public:
     explicit FolderScanner(FolderScannerListener* listener);
     ~FolderScanner();
     FolderScanner(const FolderScanner&) = delete;
@@ -31,7 +31,7 @@ public:
     void start(const std::wstring& folder, bool recursive);
     FolderScannerListener* listener() const { return listener_; }
 
-private:
+  private:
     FolderScannerListener* listener_;
     std::unique_ptr<FolderScannerImpl> impl_;
 };

@@ -7,7 +7,7 @@
 
 // A sink for log text.
 class LogStream {
-public:
+  public:
     virtual ~LogStream() = default;
     virtual void write(const wchar_t* begin, const wchar_t* end) = 0;
     virtual void flush() = 0;
@@ -15,42 +15,42 @@ public:
 
 // The byte streams have no virtual destructor: nothing is deleted through them.
 class InputStream {
-public:
+  public:
     // Bytes read; 0 at the end or on failure.
     virtual u32 read(void* destination, u32 n) = 0;
     virtual u32 skip(u32 n) = 0;
     virtual bool is_open() = 0;
 
-protected:
+  protected:
     ~InputStream() = default;
 };
 
 class SeekableInputStream : public InputStream {
-public:
+  public:
     virtual u32 size() = 0;
     // Absolute position from the start.
     virtual bool seek(u32 position) = 0;
     virtual u32 tell() = 0;
 
-protected:
+  protected:
     ~SeekableInputStream() = default;
 };
 
 class OutputStream {
-public:
+  public:
     virtual u32 write(const void* source, u32 n) = 0;
     virtual bool is_open() = 0;
 
-protected:
+  protected:
     ~OutputStream() = default;
 };
 
 class SeekableOutputStream : public OutputStream {
-public:
+  public:
     virtual u32 size() = 0;
     virtual bool seek(u32 position) = 0;
     virtual u32 tell() = 0;
 
-protected:
+  protected:
     ~SeekableOutputStream() = default;
 };

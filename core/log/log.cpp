@@ -3,10 +3,10 @@
 #include <atomic>
 #include <memory>
 
-#include "core/threads/critical_section.h"
 #include "core/log/log_streams.h"
 #include "core/paths/path_macros.h"
 #include "core/registry/registry.h"
+#include "core/threads/critical_section.h"
 #include "platform/shell/process.h"
 #include "platform/text/utf8.h"
 
@@ -18,29 +18,33 @@ namespace {
 // lock, so no thread can be writing to a sink while it is freed, and one change
 // of the switch makes one new sink.
 class SwitchedLogStream : public LogStream {
-public:
+  public:
     void write(const wchar_t* begin, const wchar_t* end) override {
         Lock lock(section_);
-        if (sink_) sink_->write(begin, end);
+        if (sink_)
+            sink_->write(begin, end);
     }
 
     void flush() override {
         Lock lock(section_);
-        if (sink_) sink_->flush();
+        if (sink_)
+            sink_->flush();
     }
 
     void follow(bool on) {
         Lock lock(section_);
-        if (sink_ && on == on_) return;
+        if (sink_ && on == on_)
+            return;
         sink_.reset();
         on_ = on;
         if (on)
-            sink_ = std::make_unique<LockedFileLogStream>(L"/Temp/" + native_path(L"%app_name%.txt"));
+            sink_ =
+                std::make_unique<LockedFileLogStream>(L"/Temp/" + native_path(L"%app_name%.txt"));
         else
             sink_ = std::make_unique<NullLogStream>();
     }
 
-private:
+  private:
     CriticalSection section_;
     std::unique_ptr<LogStream> sink_;
     bool on_ = false;
@@ -67,7 +71,9 @@ LogStream& log() {
     return stream;
 }
 
-bool is_log_enabled() { return enabled.load(std::memory_order_relaxed); }
+bool is_log_enabled() {
+    return enabled.load(std::memory_order_relaxed);
+}
 
 void gluck(const std::wstring& location, const std::wstring& message) {
     std::wstring line = L"Gluck: " + message + L" @ " + location + L"\n";

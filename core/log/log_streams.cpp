@@ -10,12 +10,15 @@ FileLogStream::FileLogStream(const std::wstring& path, int file_mode) : file_(pa
 }
 
 void FileLogStream::write(const wchar_t* begin, const wchar_t* end) {
-    if (begin >= end) return;
+    if (begin >= end)
+        return;
     std::string bytes = os::wide_to_utf16le(std::wstring(begin, end));
     file_.write(bytes.data(), static_cast<u32>(bytes.size()));
 }
 
-void FileLogStream::flush() { file_.flush(); }
+void FileLogStream::flush() {
+    file_.flush();
+}
 
 LockedFileLogStream::LockedFileLogStream(const std::wstring& path)
     : FileLogStream(path, FILE_CREATE) {}

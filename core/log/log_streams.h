@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/threads/critical_section.h"
 #include "core/files/file.h"
 #include "core/files/streams.h"
+#include "core/threads/critical_section.h"
 
 // The log's sinks: one that discards, and the log file.
 class NullLogStream : public LogStream {
-public:
+  public:
     void write(const wchar_t*, const wchar_t*) override {}
     void flush() override {}
 };
@@ -17,13 +17,13 @@ public:
 // byte-order mark FF FE. A file that could not be opened makes every write and
 // flush do nothing, so logging failures are silent.
 class FileLogStream : public LogStream {
-public:
+  public:
     FileLogStream(const std::wstring& path, int file_mode);
     void write(const wchar_t* begin, const wchar_t* end) override;
     // Writes the file's buffers through to storage.
     void flush() override;
 
-private:
+  private:
     File file_;
 };
 
@@ -31,11 +31,11 @@ private:
 // and each write holds a lock, so that lines of different threads do not mix
 // within one write.
 class LockedFileLogStream : public FileLogStream {
-public:
+  public:
     explicit LockedFileLogStream(const std::wstring& path);
     void write(const wchar_t* begin, const wchar_t* end) override;
     void flush() override;
 
-private:
+  private:
     CriticalSection section_;
 };

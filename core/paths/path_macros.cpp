@@ -56,7 +56,8 @@ std::wstring expand_path(const std::wstring& path) {
     size_t rest = 0;
     for (const Macro& m : macros) {
         std::wstring text = m.text;
-        if (path.compare(0, text.size(), text) != 0) continue;
+        if (path.compare(0, text.size(), text) != 0)
+            continue;
         result = m.value ? values.*(m.value) : get_special_folder(m.csidl);
         rest = text.size();
         break;
@@ -66,14 +67,19 @@ std::wstring expand_path(const std::wstring& path) {
     return result;
 }
 
-std::wstring native_path(const std::wstring& path) { return expand_path(path); }
+std::wstring native_path(const std::wstring& path) {
+    return expand_path(path);
+}
 
 std::wstring get_app_path() {
     std::wstring path = platform::program_file;
-    if (path.size() >= 1024) gluck(L"get_app_path()", L"path is more then MAX_PATH long");
+    if (path.size() >= 1024)
+        gluck(L"get_app_path()", L"path is more then MAX_PATH long");
     return path;
 }
 
-std::wstring get_special_folder(int csidl) { return platform::special_folder(csidl); }
+std::wstring get_special_folder(int csidl) {
+    return platform::special_folder(csidl);
+}
 
 }  // namespace os

@@ -26,7 +26,8 @@ const RootName kRoots[] = {
 bool open_path(const std::wstring& key_path, RegistryRoot* root, std::wstring* sub_key) {
     RegistryRoot found = RegistryRoot::current_user;
     *sub_key = reg_split_root(key_path, &found);
-    if (sub_key->empty()) return false;
+    if (sub_key->empty())
+        return false;
     *root = found;
     return true;
 }
@@ -35,11 +36,13 @@ bool open_path(const std::wstring& key_path, RegistryRoot* root, std::wstring* s
 bool read_value(const std::wstring& key_path, const std::wstring& name, RegistryValue* value) {
     RegistryRoot root;
     std::wstring sub_key;
-    if (!open_path(key_path, &root, &sub_key)) return false;
+    if (!open_path(key_path, &root, &sub_key))
+        return false;
     RegistryStore& store = RegistryStore::instance();
     // The same as creating the key first, in one look at the store when the value
     // is there (the log reads its switch on every line).
-    if (store.get_value(root, sub_key, name, value)) return true;
+    if (store.get_value(root, sub_key, name, value))
+        return true;
     store.create_key(root, sub_key);
     return false;
 }
@@ -48,7 +51,8 @@ bool write_value(const std::wstring& key_path, const std::wstring& name, u32 typ
                  std::string data) {
     RegistryRoot root;
     std::wstring sub_key;
-    if (!open_path(key_path, &root, &sub_key)) return false;
+    if (!open_path(key_path, &root, &sub_key))
+        return false;
     RegistryValue value;
     value.type = type;
     value.data = std::move(data);
@@ -60,9 +64,11 @@ bool write_value(const std::wstring& key_path, const std::wstring& name, u32 typ
 std::wstring reg_split_root(const std::wstring& key_path, platform::RegistryRoot* root) {
     for (const RootName& r : kRoots) {
         std::wstring name(r.name);
-        if (key_path.compare(0, name.size(), name) != 0) continue;
+        if (key_path.compare(0, name.size(), name) != 0)
+            continue;
         // A root name alone has no sub-key; the callers always give one.
-        if (key_path.size() <= name.size() + 1) return std::wstring();
+        if (key_path.size() <= name.size() + 1)
+            return std::wstring();
         *root = r.root;
         return key_path.substr(name.size() + 1);
     }
@@ -82,35 +88,45 @@ bool reg_set_dword(const std::wstring& key_path, const std::wstring& name, u32 v
 
 bool reg_get_string(const std::wstring& key_path, const std::wstring& name, std::wstring* out) {
     RegistryValue value;
-    if (!read_value(key_path, name, &value)) return false;
+    if (!read_value(key_path, name, &value))
+        return false;
     if (value.data.size() <= 1) {
-        if (out) out->clear();
+        if (out)
+            out->clear();
         return true;
     }
-    if (value.type != reg_sz) return false;
+    if (value.type != reg_sz)
+        return false;
     // Only the stored bytes are read: a text without its terminator ends with them.
     std::wstring text =
         utf16le_to_wide(reinterpret_cast<const u8*>(value.data.data()), value.data.size());
     size_t zero = text.find(L'\0');
-    if (zero != std::wstring::npos) text.resize(zero);
-    if (out) *out = text;
+    if (zero != std::wstring::npos)
+        text.resize(zero);
+    if (out)
+        *out = text;
     return true;
 }
 
 bool reg_get_dword(const std::wstring& key_path, const std::wstring& name, u32* out) {
     RegistryValue value;
-    if (!read_value(key_path, name, &value)) return false;
-    if (value.type != reg_dword || value.data.size() != 4) return false;
+    if (!read_value(key_path, name, &value))
+        return false;
+    if (value.type != reg_dword || value.data.size() != 4)
+        return false;
     u32 v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<u8>(value.data[i]);
-    if (out) *out = v;
+    if (out)
+        *out = v;
     return true;
 }
 
 bool reg_get_bool(const std::wstring& key_path, const std::wstring& name, bool* out) {
     u32 v = 0;
-    if (!reg_get_dword(key_path, name, &v)) return false;
-    if (out) *out = v != 0;
+    if (!reg_get_dword(key_path, name, &v))
+        return false;
+    if (out)
+        *out = v != 0;
     return true;
 }
 
@@ -118,11 +134,14 @@ std::vector<std::wstring> reg_subkeys(const std::wstring& key_path) {
     std::vector<std::wstring> names;
     RegistryRoot root;
     std::wstring sub_key;
-    if (!open_path(key_path, &root, &sub_key)) return names;
+    if (!open_path(key_path, &root, &sub_key))
+        return names;
     RegistryStore::instance().subkeys(root, sub_key, &names);
     return names;
 }
 
-void reg_flush() { RegistryStore::instance().flush(); }
+void reg_flush() {
+    RegistryStore::instance().flush();
+}
 
 }  // namespace os

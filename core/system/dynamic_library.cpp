@@ -5,7 +5,9 @@
 DynamicLibrary::DynamicLibrary(const std::wstring& path)
     : handle_(platform::load_module(os::expand_path(path))) {}
 
-DynamicLibrary::~DynamicLibrary() { handle_.reset(); }
+DynamicLibrary::~DynamicLibrary() {
+    handle_.reset();
+}
 
 platform::ModuleProc DynamicLibrary::procedure(const std::string& name) const {
     return platform::module_function(handle_, name);

@@ -7,7 +7,7 @@
 // A library loaded by name for the life of the object; its functions are asked
 // for by name, and users check both the library and the function before a call.
 class DynamicLibrary {
-public:
+  public:
     // Loads the library at os::expand_path(path); a failure leaves it unloaded.
     explicit DynamicLibrary(const std::wstring& path);
     ~DynamicLibrary();
@@ -23,7 +23,7 @@ public:
         return reinterpret_cast<Function>(procedure(name));
     }
 
-private:
+  private:
     platform::ModuleHandle handle_;
 };
 

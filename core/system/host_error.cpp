@@ -4,6 +4,8 @@
 
 namespace os {
 
-u32 host_error() { return platform::host_error(); }
+u32 host_error() {
+    return platform::host_error();
+}
 
 }  // namespace os

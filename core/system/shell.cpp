@@ -26,7 +26,8 @@ std::vector<std::wstring> split_parameters(const std::wstring& parameters) {
             quoted = !quoted;
             in_word = true;
         } else if ((c == L' ' || c == L'\t') && !quoted) {
-            if (in_word) words.push_back(word);
+            if (in_word)
+                words.push_back(word);
             word.clear();
             in_word = false;
         } else {
@@ -34,7 +35,8 @@ std::vector<std::wstring> split_parameters(const std::wstring& parameters) {
             in_word = true;
         }
     }
-    if (in_word) words.push_back(word);
+    if (in_word)
+        words.push_back(word);
     return words;
 }
 
@@ -45,13 +47,16 @@ bool execute_file(const std::wstring& path, const std::wstring& parameters) {
 bool execute_file(const std::wstring& path, const std::vector<std::wstring>& arguments) {
     std::wstring parameters;
     for (const std::wstring& a : arguments) {
-        if (!parameters.empty()) parameters += L' ';
+        if (!parameters.empty())
+            parameters += L' ';
         bool quote = a.empty() || a.find_first_of(L" \t\"") != std::wstring::npos;
         parameters += quote ? L"\"" + a + L"\"" : a;
     }
     return execute(path, parameters, arguments);
 }
 
-bool open_url(const std::wstring& url) { return platform::shell_execute(L"iexplore.exe", {url}); }
+bool open_url(const std::wstring& url) {
+    return platform::shell_execute(L"iexplore.exe", {url});
+}
 
 }  // namespace os

@@ -17,7 +17,8 @@ template <size_t N, typename... Args>
 std::string print(const char* format, Args... args) {
     char buffer[N];
     int n = std::snprintf(buffer, N, format, args...);
-    if (n < 0) return std::string();
+    if (n < 0)
+        return std::string();
     return std::string(buffer, static_cast<size_t>(n) < N ? static_cast<size_t>(n) : N - 1);
 }
 
@@ -72,7 +73,8 @@ std::wstring& operator<<(std::wstring& s, char c) {
     return s;
 }
 std::wstring& operator<<(std::wstring& s, const wchar_t* text) {
-    if (text) s += text;
+    if (text)
+        s += text;
     return s;
 }
 std::wstring& operator<<(std::wstring& s, const char* text) {
@@ -86,7 +88,8 @@ std::wstring& operator<<(std::wstring& s, const std::wstring& text) {
 }
 
 LogStream& operator<<(LogStream& log, const wchar_t* text) {
-    if (text) log.write(text, text + std::wcslen(text));
+    if (text)
+        log.write(text, text + std::wcslen(text));
     return log;
 }
 LogStream& operator<<(LogStream& log, const char* text) {
@@ -99,11 +102,21 @@ LogStream& operator<<(LogStream& log, const std::wstring& text) {
     write_range(log, text);
     return log;
 }
-LogStream& operator<<(LogStream& log, int value) { return write_number(log, value); }
-LogStream& operator<<(LogStream& log, unsigned value) { return write_number(log, value); }
-LogStream& operator<<(LogStream& log, long value) { return write_number(log, value); }
-LogStream& operator<<(LogStream& log, unsigned long value) { return write_number(log, value); }
-LogStream& operator<<(LogStream& log, long long value) { return write_number(log, value); }
+LogStream& operator<<(LogStream& log, int value) {
+    return write_number(log, value);
+}
+LogStream& operator<<(LogStream& log, unsigned value) {
+    return write_number(log, value);
+}
+LogStream& operator<<(LogStream& log, long value) {
+    return write_number(log, value);
+}
+LogStream& operator<<(LogStream& log, unsigned long value) {
+    return write_number(log, value);
+}
+LogStream& operator<<(LogStream& log, long long value) {
+    return write_number(log, value);
+}
 LogStream& operator<<(LogStream& log, unsigned long long value) {
     return write_number(log, value);
 }
@@ -122,33 +135,43 @@ LogStream& operator<<(LogStream& log, double value) {
     write_range(log, text);
     return log;
 }
-LogStream& operator<<(LogStream& log, bool value) { return log << os::bool_name(value); }
+LogStream& operator<<(LogStream& log, bool value) {
+    return log << os::bool_name(value);
+}
 
 std::string& operator<<(std::string& s, int value) {
     s += os::format_int(value);
     return s;
 }
 std::string& operator<<(std::string& s, const char* text) {
-    if (text) s += text;
+    if (text)
+        s += text;
     return s;
 }
 
 double clamp(double x, double lo, double hi) {
-    if (x < lo) return lo;
-    if (x > hi) return hi;
+    if (x < lo)
+        return lo;
+    if (x > hi)
+        return hi;
     return x;
 }
 
 namespace os {
 
-std::string format_int(int value) { return print<36>("%d", value); }
-std::string format_long(long value) { return print<68>("%ld", value); }
+std::string format_int(int value) {
+    return print<36>("%d", value);
+}
+std::string format_long(long value) {
+    return print<68>("%ld", value);
+}
 
 std::string format_double(double value) {
     constexpr size_t kSize = 120;
     char buffer[kSize];
     int n = std::snprintf(buffer, kSize, "%f", value);
-    if (n < 0 || static_cast<size_t>(n) >= kSize) n = std::snprintf(buffer, kSize, "%e", value);
+    if (n < 0 || static_cast<size_t>(n) >= kSize)
+        n = std::snprintf(buffer, kSize, "%e", value);
     return n < 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
 }
 
@@ -164,11 +187,11 @@ const char* bool_name(bool value) {
         u8 value;
         const char* name;
     };
-    static const Row rows[] = {{1, "true"}, {0, "false"}, {1, "True"}, {0, "False"},
-                               {1, "TRUE"}, {0, "FALSE"}, {1, "1"},    {0, "0"},
-                               {0, nullptr}};
+    static const Row rows[] = {{1, "true"},  {0, "false"}, {1, "True"}, {0, "False"}, {1, "TRUE"},
+                               {0, "FALSE"}, {1, "1"},     {0, "0"},    {0, nullptr}};
     for (const Row* row = rows; row->name; ++row)
-        if (row->value == (value ? 1 : 0)) return row->name;
+        if (row->value == (value ? 1 : 0))
+            return row->name;
     return "";
 }
 
@@ -176,7 +199,8 @@ bool wide_chars_to_narrow(const wchar_t* s, u32 n, std::string& out) {
     std::string converted(n, '\0');
     for (u32 i = 0; i < n; ++i) {
         auto c = static_cast<unsigned long>(s[i]);
-        if (c > 0xFF) return false;
+        if (c > 0xFF)
+            return false;
         converted[i] = static_cast<char>(c);
     }
     out = std::move(converted);
@@ -185,7 +209,8 @@ bool wide_chars_to_narrow(const wchar_t* s, u32 n, std::string& out) {
 
 bool narrow_chars_to_wide(const char* s, u32 n, std::wstring& out) {
     std::wstring converted(n, L'\0');
-    for (u32 i = 0; i < n; ++i) converted[i] = static_cast<wchar_t>(static_cast<unsigned char>(s[i]));
+    for (u32 i = 0; i < n; ++i)
+        converted[i] = static_cast<wchar_t>(static_cast<unsigned char>(s[i]));
     out = std::move(converted);
     return true;
 }
@@ -213,8 +238,12 @@ const char* to_string(std::string& out, const char* begin, const char* end) {
     return end;
 }
 
-bool is_space(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
-bool is_digit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool is_space(wchar_t c) {
+    return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
+bool is_digit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 const wchar_t* skip_spaces(const wchar_t* begin, const wchar_t* end) {
     while (begin != end && is_space(*begin)) ++begin;
@@ -222,13 +251,16 @@ const wchar_t* skip_spaces(const wchar_t* begin, const wchar_t* end) {
 }
 
 const wchar_t* parse_int(const wchar_t* begin, const wchar_t* end, int& out) {
-    if (begin == end) return nullptr;
+    if (begin == end)
+        return nullptr;
     const wchar_t* p = skip_spaces(begin, end);
-    if (p == end) return nullptr;
+    if (p == end)
+        return nullptr;
     bool negative = false;
     if (*p == L'-' || *p == L'+') {
         negative = *p == L'-';
-        if (++p == end) return nullptr;
+        if (++p == end)
+            return nullptr;
     }
     // Accumulate the magnitude in 64 bits and saturate at the 32-bit range.
     const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
@@ -236,7 +268,8 @@ const wchar_t* parse_int(const wchar_t* begin, const wchar_t* end, int& out) {
     const wchar_t* digits = p;
     for (; p != end && is_digit(*p); ++p) {
         value = value * 10 + (*p - L'0');
-        if (value > limit) value = limit;
+        if (value > limit)
+            value = limit;
     }
     out = static_cast<int>(negative ? -value : value);
     return p == digits ? nullptr : p;
@@ -255,17 +288,21 @@ bool starts_with(const std::wstring& s, const std::wstring& prefix) {
 }
 
 bool strip_prefix(const std::wstring& s, const std::wstring& prefix, std::wstring* rest) {
-    if (!starts_with(s, prefix)) return false;
+    if (!starts_with(s, prefix))
+        return false;
     *rest = s.substr(prefix.size());
     return true;
 }
 
-std::wstring append_char(const std::wstring& s, wchar_t c) { return s + c; }
+std::wstring append_char(const std::wstring& s, wchar_t c) {
+    return s + c;
+}
 
 bool split_once(const std::wstring& s, const std::wstring& separator, std::wstring* before,
                 std::wstring* after) {
     size_t at = s.find(separator);
-    if (at == std::wstring::npos) return false;
+    if (at == std::wstring::npos)
+        return false;
     *before = s.substr(0, at);
     *after = s.substr(at + separator.size());
     return true;
@@ -274,7 +311,8 @@ bool split_once(const std::wstring& s, const std::wstring& separator, std::wstri
 std::wstring replace_all(const std::wstring& s, const std::wstring& what,
                          const std::wstring& with) {
     std::wstring result = s;
-    if (what.empty()) return result;
+    if (what.empty())
+        return result;
     for (size_t at = result.find(what); at != std::wstring::npos;
          at = result.find(what, at + with.size())) {
         result.replace(at, what.size(), with);
@@ -282,9 +320,13 @@ std::wstring replace_all(const std::wstring& s, const std::wstring& what,
     return result;
 }
 
-std::wstring to_lower(const std::wstring& s) { return platform::lower_case(s); }
+std::wstring to_lower(const std::wstring& s) {
+    return platform::lower_case(s);
+}
 
-std::wstring to_upper(const std::wstring& s) { return platform::upper_case(s); }
+std::wstring to_upper(const std::wstring& s) {
+    return platform::upper_case(s);
+}
 
 bool read_text(SeekableInputStream& in, std::string* narrow, std::wstring* wide, u32 max_bytes) {
     // Counted in 64 bits: a position past the end or a huge limit gives nothing to
@@ -300,13 +342,16 @@ bool read_text(SeekableInputStream& in, std::string* narrow, std::wstring* wide,
     };
     std::vector<u8> bytes;
     if (count < 2 || count % 2 == 1) {
-        if (read_exact(bytes, count) && narrow) narrow->assign(bytes.begin(), bytes.end());
+        if (read_exact(bytes, count) && narrow)
+            narrow->assign(bytes.begin(), bytes.end());
         return false;
     }
     u8 mark[2];
-    if (in.read(mark, 2) != 2) return false;
+    if (in.read(mark, 2) != 2)
+        return false;
     if (mark[0] == 0xFF && mark[1] == 0xFE) {
-        if (read_exact(bytes, count - 2) && wide) *wide = utf16le_to_wide(bytes.data(), bytes.size());
+        if (read_exact(bytes, count - 2) && wide)
+            *wide = utf16le_to_wide(bytes.data(), bytes.size());
         return true;
     }
     if (read_exact(bytes, count - 2) && narrow) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "core/files/streams.h"
 #include "core/base/types.h"
+#include "core/files/streams.h"
 
 // Text building: a wide string is the builder. Each operator appends to the
 // string (or writes one range to the log stream) and returns it, so calls chain:
@@ -101,8 +101,7 @@ bool split_once(const std::wstring& s, const std::wstring& separator, std::wstri
                 std::wstring* after);
 // Every occurrence replaced; the search resumes behind the inserted text, and an
 // empty pattern replaces nothing.
-std::wstring replace_all(const std::wstring& s, const std::wstring& what,
-                         const std::wstring& with);
+std::wstring replace_all(const std::wstring& s, const std::wstring& what, const std::wstring& with);
 // Unicode case mapping, character by character (Cyrillic too).
 std::wstring to_lower(const std::wstring& s);
 std::wstring to_upper(const std::wstring& s);

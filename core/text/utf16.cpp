@@ -5,8 +5,12 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool is_high(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool is_high(char32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool is_low(char32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 template <typename Unit>
 std::wstring decode(size_t count, Unit unit_at) {
@@ -30,7 +34,8 @@ template <typename Emit>
 void encode(const std::wstring& text, Emit emit) {
     for (wchar_t wc : text) {
         auto c = static_cast<char32_t>(wc);
-        if (c > 0x10FFFF || is_high(c) || is_low(c)) c = kReplacement;
+        if (c > 0x10FFFF || is_high(c) || is_low(c))
+            c = kReplacement;
         if (c >= 0x10000) {
             c -= 0x10000;
             emit(static_cast<char16_t>(0xD800 + (c >> 10)));

@@ -5,7 +5,7 @@
 // The system's mutual exclusion: a recursive lock, so that a node may call back
 // into itself while it holds its own section.
 class CriticalSection {
-public:
+  public:
     CriticalSection() = default;
     CriticalSection(const CriticalSection&) = delete;
     CriticalSection& operator=(const CriticalSection&) = delete;
@@ -17,19 +17,19 @@ public:
     void unlock() { mutex_.unlock(); }
     bool try_lock() { return mutex_.try_lock(); }
 
-private:
+  private:
     std::recursive_mutex mutex_;
 };
 
 // Holds a section for the lifetime of the object.
 class Lock {
-public:
+  public:
     explicit Lock(CriticalSection& section) : section_(section) { section_.lock(); }
     explicit Lock(CriticalSection* section) : Lock(*section) {}
     ~Lock() { section_.unlock(); }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
-private:
+  private:
     CriticalSection& section_;
 };

@@ -22,16 +22,20 @@ void Event::reset() {
 bool Event::wait() {
     std::unique_lock<std::mutex> guard(mutex_);
     changed_.wait(guard, [this] { return signalled_; });
-    if (!manual_reset_) signalled_ = false;
+    if (!manual_reset_)
+        signalled_ = false;
     return true;
 }
 
 bool Event::wait_for(double seconds) {
-    if (seconds < 0) seconds = 0;
+    if (seconds < 0)
+        seconds = 0;
     std::unique_lock<std::mutex> guard(mutex_);
-    if (!changed_.wait_for(guard, std::chrono::duration<double>(seconds), [this] { return signalled_; }))
+    if (!changed_.wait_for(guard, std::chrono::duration<double>(seconds),
+                           [this] { return signalled_; }))
         return false;
-    if (!manual_reset_) signalled_ = false;
+    if (!manual_reset_)
+        signalled_ = false;
     return true;
 }
 

@@ -6,7 +6,7 @@
 // An event, not signalled at first. An auto-reset event lets one waiter through
 // per set and clears itself; a manual-reset event stays set until reset.
 class Event {
-public:
+  public:
     explicit Event(bool manual_reset);
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
@@ -19,7 +19,7 @@ public:
     bool wait_for(double seconds);
     bool is_set() const;
 
-private:
+  private:
     const bool manual_reset_;
     bool signalled_ = false;
     mutable std::mutex mutex_;

@@ -9,7 +9,8 @@
 
 Thread::~Thread() {
     std::lock_guard<std::mutex> guard(handle_mutex_);
-    if (!handle_.joinable()) return;
+    if (!handle_.joinable())
+        return;
     if (state_->running.load(std::memory_order_acquire) &&
         handle_.get_id() != std::this_thread::get_id()) {
         os::log() << "Thread::~Thread destroyed while running; detached\n";
@@ -24,7 +25,8 @@ Thread::~Thread() {
 bool Thread::start() {
     std::lock_guard<std::mutex> guard(handle_mutex_);
     if (handle_.joinable()) {
-        if (state_->running.load(std::memory_order_acquire)) return false;
+        if (state_->running.load(std::memory_order_acquire))
+            return false;
         // It ended on its own and nobody waited: release it before starting again.
         handle_.join();
     }
@@ -53,16 +55,20 @@ void Thread::procedure(Thread* self, std::shared_ptr<State> state) {
 void Thread::wait() {
     std::lock_guard<std::mutex> guard(handle_mutex_);
     // A thread cannot wait for itself; and the handle is joined exactly once.
-    if (!handle_.joinable() || handle_.get_id() == std::this_thread::get_id()) return;
+    if (!handle_.joinable() || handle_.get_id() == std::this_thread::get_id())
+        return;
     handle_.join();
 }
 
 bool Thread::set_priority(int level) {
-    if (level < -2) level = -2;
-    if (level > 2) level = 2;
+    if (level < -2)
+        level = -2;
+    if (level > 2)
+        level = 2;
     long id = state_->host_id.load(std::memory_order_acquire);
     bool ok = id != 0 && platform::set_thread_priority(id, level);
-    if (!ok) os::log() << "Thread::set_priority refused level=" << level << "\n";
+    if (!ok)
+        os::log() << "Thread::set_priority refused level=" << level << "\n";
     return ok;
 }
 

@@ -10,7 +10,7 @@
 // stop (request_stop), wakes it (resume or an event of its own) and waits for it
 // before the object goes.
 class Thread {
-public:
+  public:
     Thread() = default;
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
@@ -38,10 +38,10 @@ public:
     void request_stop() { stop_.store(true, std::memory_order_release); }
     bool stop_requested() const { return stop_.load(std::memory_order_acquire); }
 
-protected:
+  protected:
     virtual void run() = 0;
 
-private:
+  private:
     // What the thread itself writes once run() has returned. The thread keeps its
     // own share, so a thread detached from a destroyed object writes nothing freed.
     struct State {

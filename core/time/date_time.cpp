@@ -5,7 +5,9 @@
 #include "platform/time/clock.h"
 #include "platform/time/locale_format.h"
 
-DateTime::DateTime() { clear(); }
+DateTime::DateTime() {
+    clear();
+}
 
 DateTime::DateTime(const SystemTime& time) {
     clear();
@@ -27,7 +29,8 @@ void DateTime::clear() {
 
 bool DateTime::set_file_time(u64 file_time) {
     SystemTime fields;
-    if (!platform::file_time_to_system_time(file_time, &fields)) return false;
+    if (!platform::file_time_to_system_time(file_time, &fields))
+        return false;
     file_time_ = file_time;
     system_time_ = fields;
     ticks_ = file_time;
@@ -37,7 +40,8 @@ bool DateTime::set_file_time(u64 file_time) {
 bool DateTime::set_system_time(const SystemTime& time) {
     system_time_ = time;
     u64 file_time;
-    if (!platform::system_time_to_file_time(time, &file_time)) return false;
+    if (!platform::system_time_to_file_time(time, &file_time))
+        return false;
     file_time_ = file_time;
     ticks_ = file_time;
     return true;
@@ -45,7 +49,8 @@ bool DateTime::set_system_time(const SystemTime& time) {
 
 void DateTime::derive_file_time() {
     u64 file_time;
-    if (!platform::system_time_to_file_time(system_time_, &file_time)) return;
+    if (!platform::system_time_to_file_time(system_time_, &file_time))
+        return;
     file_time_ = file_time;
     ticks_ = file_time;
 }
@@ -61,12 +66,14 @@ bool DateTime::set_date(int year, int month, int day) {
 bool DateTime::set_time(int hour, int minute, double seconds) {
     // Seconds beyond any field's range (or no number) make a field that names no
     // moment, as a negative or huge count of seconds does.
-    if (!(seconds > -1.0 && seconds < 65536.0)) seconds = 65535.0;
+    if (!(seconds > -1.0 && seconds < 65536.0))
+        seconds = 65535.0;
     double whole = std::trunc(seconds);
     // The fraction is rounded to the millisecond it stands for: 5.123 is 5 s and
     // 123 ms although its binary value lies just below.
     double ms = std::floor((seconds - whole) * 1000.0 + 1e-6);
-    if (ms > 999) ms = 999;
+    if (ms > 999)
+        ms = 999;
     system_time_.hour = static_cast<u16>(hour);
     system_time_.minute = static_cast<u16>(minute);
     system_time_.second = static_cast<u16>(static_cast<int>(whole));
@@ -91,15 +98,19 @@ namespace os {
 
 std::wstring format_time(const DateTime& time, bool with_seconds) {
     std::wstring text;
-    if (!platform::format_time(time.system_time(), with_seconds, &text)) return std::wstring();
+    if (!platform::format_time(time.system_time(), with_seconds, &text))
+        return std::wstring();
     return text.substr(0, 128);
 }
 
-std::wstring format_time_with_seconds(const DateTime& time) { return format_time(time, true); }
+std::wstring format_time_with_seconds(const DateTime& time) {
+    return format_time(time, true);
+}
 
 std::wstring format_date_system(const DateTime& time, bool long_format) {
     std::wstring text;
-    if (!platform::format_date(time.system_time(), long_format, &text)) return std::wstring();
+    if (!platform::format_date(time.system_time(), long_format, &text))
+        return std::wstring();
     return text.substr(0, 128);
 }
 

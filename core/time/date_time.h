@@ -11,7 +11,7 @@
 // time keeps the last valid moment. Comparisons use the file time. The system's
 // times are local times.
 class DateTime {
-public:
+  public:
     using SystemTime = platform::SystemTime;
 
     // 1601-01-01 00:00:00.000, file time 0.
@@ -48,7 +48,7 @@ public:
     bool operator<(const DateTime& other) const;
     bool operator>(const DateTime& other) const;
 
-private:
+  private:
     void derive_file_time();
 
     SystemTime system_time_;

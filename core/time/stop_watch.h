@@ -8,24 +8,24 @@
 
 // Seconds as a double.
 class StopWatch {
-public:
+  public:
     StopWatch();
     // Seconds since the start.
     double elapsed() const;
     // Seconds since the start, then starts again.
     double lap();
 
-private:
+  private:
     u32 start_;
 };
 
 // Whole milliseconds.
 class TickCounter {
-public:
+  public:
     TickCounter();
     // Milliseconds since the start, then starts again.
     u32 lap();
 
-private:
+  private:
     u32 start_;
 };

@@ -17,72 +17,84 @@ namespace {
 
 std::string trim(const std::string& s) {
     size_t begin = s.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return std::string();
+    if (begin == std::string::npos)
+        return std::string();
     size_t end = s.find_last_not_of(" \t\r\n");
     return s.substr(begin, end - begin + 1);
 }
 
 std::string lower_ascii(std::string s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
 // Digits only (decimal, or hexadecimal after "0x"), nothing behind them.
 bool parse_unsigned(const std::string& text, std::uint64_t max, std::uint64_t* out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+        return false;
     int base = 10;
     size_t start = 0;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         start = 2;
     }
-    if (text.find_first_of(" \t", start) != std::string::npos) return false;
+    if (text.find_first_of(" \t", start) != std::string::npos)
+        return false;
     errno = 0;
     char* end = nullptr;
     unsigned long long value = std::strtoull(text.c_str() + start, &end, base);
-    if (errno != 0 || end == text.c_str() + start || *end != '\0' || value > max) return false;
+    if (errno != 0 || end == text.c_str() + start || *end != '\0' || value > max)
+        return false;
     *out = value;
     return true;
 }
 
 bool valid_card_name(const std::wstring& name) {
-    if (name.empty() || name == L"." || name == L"..") return false;
+    if (name.empty() || name == L"." || name == L"..")
+        return false;
     for (wchar_t c : name)
-        if (c == L'\\' || c == L'/' || c == L'\0') return false;
+        if (c == L'\\' || c == L'/' || c == L'\0')
+            return false;
     return true;
 }
 
 std::string host_folder_at(const std::string& value, const std::string& device_root) {
-    if (!value.empty() && value[0] == '/') return value;
+    if (!value.empty() && value[0] == '/')
+        return value;
     return device_root + "/" + value;
 }
 
 class Parser {
-public:
+  public:
     Parser(const std::string& root, DeviceConfig* config, std::vector<std::string>* errors)
         : root_(root), config_(config), errors_(errors) {}
 
     void line(int number, const std::string& raw) {
         number_ = number;
         std::string text = trim(raw);
-        if (text.empty() || text[0] == '#' || text[0] == ';') return;
+        if (text.empty() || text[0] == '#' || text[0] == ';')
+            return;
         if (text[0] == '[') {
             section(text);
             return;
         }
         size_t eq = text.find('=');
-        if (eq == std::string::npos) return fail("expected \"key = value\" or \"[section]\"");
+        if (eq == std::string::npos)
+            return fail("expected \"key = value\" or \"[section]\"");
         std::string key = lower_ascii(trim(text.substr(0, eq)));
         std::string value = trim(text.substr(eq + 1));
-        if (key.empty()) return fail("a key is missing before \"=\"");
-        if (section_.empty()) return fail("\"" + key + "\" comes before any [section]");
+        if (key.empty())
+            return fail("a key is missing before \"=\"");
+        if (section_.empty())
+            return fail("\"" + key + "\" comes before any [section]");
         entry(key, value);
     }
 
     void finish() { close_card(); }
 
-private:
+  private:
     void fail(const std::string& what) {
         errors_->push_back("device.ini:" + std::to_string(number_) + ": " + what);
     }
@@ -110,7 +122,8 @@ private:
     }
 
     void close_card() {
-        if (!card_open_) return;
+        if (!card_open_)
+            return;
         card_open_ = false;
         int here = number_;
         number_ = card_line_;
@@ -141,32 +154,38 @@ private:
     }
 
     void entry(const std::string& key, const std::string& value) {
-        if (section_ == "?") return;  // already reported at the section header
+        if (section_ == "?")
+            return;  // already reported at the section header
         std::uint64_t n = 0;
         if (section_ == "screen") {
-            int* target = key == "width" ? &config_->screen_width
+            int* target = key == "width"    ? &config_->screen_width
                           : key == "height" ? &config_->screen_height
                           : key == "dpi"    ? &config_->dpi
                                             : nullptr;
-            if (!target) return fail("unknown key \"" + key + "\" in [screen]");
+            if (!target)
+                return fail("unknown key \"" + key + "\" in [screen]");
             n = static_cast<std::uint64_t>(*target);
             number(key, value, 16384, &n, true);
             *target = static_cast<int>(n);
         } else if (section_ == "system") {
             if (key == "platform") {
-                if (value.empty()) return fail("\"platform\" is empty");
+                if (value.empty())
+                    return fail("\"platform\" is empty");
                 config_->platform_type = from_utf8(value);
             } else if (key == "language") {
                 n = config_->language_id;
                 number(key, value, 0xFFFF, &n, false);
                 config_->language_id = static_cast<unsigned>(n);
             } else if (key == "program") {
-                if (value.empty()) return fail("\"program\" is empty");
+                if (value.empty())
+                    return fail("\"program\" is empty");
                 config_->program_folder = host_folder_at(value, root_);
             } else if (key == "contacts") {
-                if (value.empty()) return fail("\"contacts\" is empty");
+                if (value.empty())
+                    return fail("\"contacts\" is empty");
                 std::wstring folder = from_utf8(value);
-                if (folder[0] != L'\\' && folder[0] != L'/') folder = L"\\" + folder;
+                if (folder[0] != L'\\' && folder[0] != L'/')
+                    folder = L"\\" + folder;
                 config_->contacts_folder = folder;
             } else {
                 return fail("unknown key \"" + key + "\" in [system]");
@@ -178,19 +197,22 @@ private:
                     return fail("\"name\" must be one folder name, not \"" + value + "\"");
                 card_.name = name;
             } else if (key == "folder") {
-                if (value.empty()) return fail("\"folder\" is empty");
+                if (value.empty())
+                    return fail("\"folder\" is empty");
                 card_.host_folder = host_folder_at(value, root_);
             } else if (key == "capacity" || key == "free") {
                 std::uint64_t bytes = 0;
                 size_t before = errors_->size();
                 number(key, value, UINT64_MAX, &bytes, false);
-                if (errors_->size() != before) return;
+                if (errors_->size() != before)
+                    return;
                 (key == "capacity" ? card_.capacity : card_.free) = bytes;
             } else {
                 return fail("unknown key \"" + key + "\" in [card]");
             }
         } else if (section_ == "audio") {
-            if (value.empty()) return fail("\"" + key + "\" is empty");
+            if (value.empty())
+                return fail("\"" + key + "\" is empty");
             if (key == "backend")
                 config_->audio_backend = lower_ascii(value);
             else
@@ -199,9 +221,11 @@ private:
             std::vector<std::string>* target = key == "mail"      ? &config_->mail_command
                                                : key == "browser" ? &config_->browser_command
                                                                   : nullptr;
-            if (!target) return fail("unknown key \"" + key + "\" in [shell]");
+            if (!target)
+                return fail("unknown key \"" + key + "\" in [shell]");
             std::vector<std::string> words = split_command(value);
-            if (words.empty()) return fail("\"" + key + "\" needs a command");
+            if (words.empty())
+                return fail("\"" + key + "\" needs a command");
             *target = words;
         }
     }
@@ -269,7 +293,8 @@ std::vector<std::string> split_command(const std::string& text) {
             quoted = !quoted;
             in_word = true;
         } else if ((ch == ' ' || ch == '\t') && !quoted) {
-            if (in_word) words.push_back(word);
+            if (in_word)
+                words.push_back(word);
             word.clear();
             in_word = false;
         } else {
@@ -277,7 +302,8 @@ std::vector<std::string> split_command(const std::string& text) {
             in_word = true;
         }
     }
-    if (in_word) words.push_back(word);
+    if (in_word)
+        words.push_back(word);
     return words;
 }
 
@@ -296,7 +322,8 @@ bool parse_device_config(const std::string& text, const std::string& device_root
 std::shared_ptr<const DeviceConfig> device_config() {
     Cache& c = cache();
     std::lock_guard<std::mutex> guard(c.mutex);
-    if (!c.loaded || c.generation != device_root_generation()) load_locked(c);
+    if (!c.loaded || c.generation != device_root_generation())
+        load_locked(c);
     return c.config;
 }
 

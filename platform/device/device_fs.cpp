@@ -14,18 +14,25 @@
 namespace platform {
 namespace {
 
-std::wstring fold(std::wstring s) { return lower_case(std::move(s)); }
+std::wstring fold(std::wstring s) {
+    return lower_case(std::move(s));
+}
 
-bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool is_separator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
 // The components of a device path; false for a NUL or a "..".
 bool split(const std::wstring& path, std::vector<std::wstring>* parts) {
     std::wstring part;
     for (size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] == L'\0') return false;
+        if (i < path.size() && path[i] == L'\0')
+            return false;
         if (i == path.size() || is_separator(path[i])) {
-            if (part == L"..") return false;
-            if (!part.empty() && part != L".") parts->push_back(part);
+            if (part == L"..")
+                return false;
+            if (!part.empty() && part != L".")
+                parts->push_back(part);
             part.clear();
         } else {
             part += path[i];
@@ -49,15 +56,19 @@ Prepared& prepared() {
 // empty when there is none. An exact match is preferred by the caller.
 std::string find_entry(const std::string& folder, const std::wstring& name) {
     DIR* dir = opendir(folder.c_str());
-    if (!dir) return std::string();
+    if (!dir)
+        return std::string();
     std::wstring wanted = fold(name);
     std::string found;
     while (dirent* entry = readdir(dir)) {
         std::string candidate = entry->d_name;
-        if (candidate == "." || candidate == "..") continue;
-        if (fold(from_utf8(candidate)) != wanted) continue;
+        if (candidate == "." || candidate == "..")
+            continue;
+        if (fold(from_utf8(candidate)) != wanted)
+            continue;
         // Several spellings may exist on the host; take the same one every time.
-        if (found.empty() || candidate < found) found = candidate;
+        if (found.empty() || candidate < found)
+            found = candidate;
     }
     closedir(dir);
     return found;
@@ -70,7 +81,8 @@ bool make_folder(const std::string& path) {
 bool make_folders(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
-            if (!make_folder(path.substr(0, i))) return false;
+            if (!make_folder(path.substr(0, i)))
+                return false;
         }
     }
     return true;
@@ -85,7 +97,8 @@ Mount choose_mount(const std::vector<std::wstring>& parts, size_t* depth) {
     for (const Mount& m : table) {
         std::vector<std::wstring> prefix;
         split(m.device_folder, &prefix);
-        if (prefix.size() > parts.size() || prefix.size() <= *depth) continue;
+        if (prefix.size() > parts.size() || prefix.size() <= *depth)
+            continue;
         bool match = true;
         for (size_t i = 0; i < prefix.size() && match; ++i) match = same_name(prefix[i], parts[i]);
         if (match) {
@@ -98,13 +111,17 @@ Mount choose_mount(const std::vector<std::wstring>& parts, size_t* depth) {
 
 }  // namespace
 
-bool same_name(const std::wstring& a, const std::wstring& b) { return fold(a) == fold(b); }
+bool same_name(const std::wstring& a, const std::wstring& b) {
+    return fold(a) == fold(b);
+}
 
 bool same_device_path(const std::wstring& a, const std::wstring& b) {
     std::vector<std::wstring> pa, pb;
-    if (!split(a, &pa) || !split(b, &pb) || pa.size() != pb.size()) return false;
+    if (!split(a, &pa) || !split(b, &pb) || pa.size() != pb.size())
+        return false;
     for (size_t i = 0; i < pa.size(); ++i)
-        if (!same_name(pa[i], pb[i])) return false;
+        if (!same_name(pa[i], pb[i]))
+            return false;
     return true;
 }
 
@@ -115,8 +132,8 @@ std::vector<Mount> mount_table() {
     if (!config->program_folder.empty())
         table.push_back(Mount{L"\\Program Files\\Vellomir", config->program_folder, -1});
     for (size_t i = 0; i < config->cards.size(); ++i)
-        table.push_back(
-            Mount{L"\\" + config->cards[i].name, config->cards[i].host_folder, static_cast<int>(i)});
+        table.push_back(Mount{L"\\" + config->cards[i].name, config->cards[i].host_folder,
+                              static_cast<int>(i)});
     return table;
 }
 
@@ -124,11 +141,14 @@ void prepare_device_root() {
     Prepared& p = prepared();
     std::lock_guard<std::mutex> guard(p.mutex);
     unsigned long generation = device_root_generation();
-    if (p.done && p.generation == generation) return;
+    if (p.done && p.generation == generation)
+        return;
     std::string root = device_root();
-    if (!make_folders(root)) return;  // tried again at the next use
+    if (!make_folders(root))
+        return;  // tried again at the next use
     for (const wchar_t* name : {L"Temp", L"My Documents", L"Windows"}) {
-        if (find_entry(root, name).empty()) make_folder(root + "/" + to_utf8(name));
+        if (find_entry(root, name).empty())
+            make_folder(root + "/" + to_utf8(name));
     }
     p.done = true;
     p.generation = generation;
@@ -136,7 +156,8 @@ void prepare_device_root() {
 
 bool find_mount(const std::wstring& device_path, Mount* mount) {
     std::vector<std::wstring> parts;
-    if (!split(device_path, &parts)) return false;
+    if (!split(device_path, &parts))
+        return false;
     size_t depth = 0;
     *mount = choose_mount(parts, &depth);
     return true;
@@ -144,7 +165,8 @@ bool find_mount(const std::wstring& device_path, Mount* mount) {
 
 bool host_path(const std::wstring& device_path, std::string* host) {
     std::vector<std::wstring> parts;
-    if (!split(device_path, &parts)) return false;
+    if (!split(device_path, &parts))
+        return false;
     prepare_device_root();
     size_t depth = 0;
     Mount mount = choose_mount(parts, &depth);
@@ -162,7 +184,8 @@ bool host_path(const std::wstring& device_path, std::string* host) {
                     name = other;
             }
             // A link could lead anywhere on the host.
-            if (!missing && S_ISLNK(st.st_mode)) return false;
+            if (!missing && S_ISLNK(st.st_mode))
+                return false;
         }
         current += "/" + name;
     }

@@ -20,7 +20,8 @@ std::string& override_root() {
 std::atomic<unsigned long> generation{0};
 
 std::string from_environment() {
-    if (const char* dev = std::getenv("VELLOMIR_DEVICE"); dev && *dev) return dev;
+    if (const char* dev = std::getenv("VELLOMIR_DEVICE"); dev && *dev)
+        return dev;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::string(xdg) + "/vellomir/device";
     const char* home = std::getenv("HOME");
@@ -31,7 +32,8 @@ std::string from_environment() {
 
 std::string device_root() {
     std::lock_guard<std::mutex> guard(root_mutex());
-    if (!override_root().empty()) return override_root();
+    if (!override_root().empty())
+        return override_root();
     return from_environment();
 }
 
@@ -41,6 +43,8 @@ void set_device_root(const std::string& host_folder) {
     generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
-unsigned long device_root_generation() { return generation.load(std::memory_order_acquire); }
+unsigned long device_root_generation() {
+    return generation.load(std::memory_order_acquire);
+}
 
 }  // namespace platform

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/time/clock.h"
 #include "platform/device/device_config.h"
 #include "platform/device/device_fs.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 namespace {
@@ -33,36 +33,51 @@ bool succeed() {
 
 std::uint32_t error_from_errno(int e) {
     switch (e) {
-        case ENOENT: return ERROR_FILE_NOT_FOUND;
-        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+            return ERROR_PATH_NOT_FOUND;
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
-        case EBUSY: return ERROR_ACCESS_DENIED;
+        case EBUSY:
+            return ERROR_ACCESS_DENIED;
         case EEXIST:
-        case ENOTEMPTY: return ERROR_ALREADY_EXISTS;
+        case ENOTEMPTY:
+            return ERROR_ALREADY_EXISTS;
         case ENOSPC:
-        case EDQUOT: return ERROR_DISK_FULL;
-        case EXDEV: return ERROR_NOT_SAME_DEVICE;
+        case EDQUOT:
+            return ERROR_DISK_FULL;
+        case EXDEV:
+            return ERROR_NOT_SAME_DEVICE;
         case ENAMETOOLONG:
-        case EILSEQ: return ERROR_INVALID_NAME;
-        default: return ERROR_GEN_FAILURE;
+        case EILSEQ:
+            return ERROR_INVALID_NAME;
+        default:
+            return ERROR_GEN_FAILURE;
     }
 }
 
-bool fail_errno() { return fail(error_from_errno(errno)); }
+bool fail_errno() {
+    return fail(error_from_errno(errno));
+}
 
-std::wstring fold(std::wstring s) { return lower_case(std::move(s)); }
+std::wstring fold(std::wstring s) {
+    return lower_case(std::move(s));
+}
 
-bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool is_separator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
 std::vector<std::wstring> components(const std::wstring& path) {
     std::vector<std::wstring> parts;
     std::wstring part;
     for (size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || is_separator(path[i])) {
-            if (!part.empty() && part != L".") parts.push_back(part);
+            if (!part.empty() && part != L".")
+                parts.push_back(part);
             part.clear();
         } else {
             part += path[i];
@@ -94,7 +109,8 @@ std::uint64_t local_file_time(const timespec& t) {
 timespec birth_time(const std::string& host, const struct stat& st, bool follow) {
     struct statx sx;
     int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (statx(AT_FDCWD, host.c_str(), flags, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+    if (statx(AT_FDCWD, host.c_str(), flags, STATX_BTIME, &sx) == 0 &&
+        (sx.stx_mask & STATX_BTIME)) {
         timespec t;
         t.tv_sec = sx.stx_btime.tv_sec;
         t.tv_nsec = sx.stx_btime.tv_nsec;
@@ -107,7 +123,8 @@ timespec birth_time(const std::string& host, const struct stat& st, bool follow)
 // decides size and times when that is a regular file, but never the folder bit.
 bool describe(const std::string& host, const std::wstring& name, FindData* out) {
     struct stat st;
-    if (lstat(host.c_str(), &st) != 0) return false;
+    if (lstat(host.c_str(), &st) != 0)
+        return false;
     bool follow = false;
     if (S_ISLNK(st.st_mode)) {
         struct stat target;
@@ -122,8 +139,10 @@ bool describe(const std::string& host, const std::wstring& name, FindData* out) 
     FindData d;
     d.name = name;
     d.attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-    if (!(st.st_mode & S_IWUSR)) d.attributes |= FILE_ATTRIBUTE_READONLY;
-    if (!name.empty() && name[0] == L'.') d.attributes |= FILE_ATTRIBUTE_HIDDEN;
+    if (!(st.st_mode & S_IWUSR))
+        d.attributes |= FILE_ATTRIBUTE_READONLY;
+    if (!name.empty() && name[0] == L'.')
+        d.attributes |= FILE_ATTRIBUTE_HIDDEN;
     d.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
     d.modified = local_file_time(st.st_mtim);
     d.created = local_file_time(birth_time(host, st, follow));
@@ -138,9 +157,11 @@ bool is_host_folder(const std::string& host) {
 
 bool same_components(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b,
                      size_t count) {
-    if (a.size() < count || b.size() < count) return false;
+    if (a.size() < count || b.size() < count)
+        return false;
     for (size_t i = 0; i < count; ++i)
-        if (!same_name(a[i], b[i])) return false;
+        if (!same_name(a[i], b[i]))
+            return false;
     return true;
 }
 
@@ -157,7 +178,8 @@ std::vector<FindData> mount_entries(const std::wstring& device_folder) {
         if (!is_host_folder(mount.host_folder) || !describe(mount.host_folder, parts.back(), &d))
             continue;
         d.attributes = FILE_ATTRIBUTE_DIRECTORY;
-        if (mount.card >= 0) d.attributes |= FILE_ATTRIBUTE_TEMPORARY;
+        if (mount.card >= 0)
+            d.attributes |= FILE_ATTRIBUTE_TEMPORARY;
         entries.push_back(d);
     }
     return entries;
@@ -198,7 +220,8 @@ bool find_one(const std::wstring& folder, const std::wstring& name, FindData* ou
         }
     }
     std::string host;
-    if (!host_path(folder + L"\\" + name, &host)) return fail(ERROR_INVALID_NAME);
+    if (!host_path(folder + L"\\" + name, &host))
+        return fail(ERROR_INVALID_NAME);
     size_t slash = host.find_last_of('/');
     std::string parent = host.substr(0, slash);
     if (!describe(host, from_utf8(host.substr(slash + 1)), out))
@@ -208,11 +231,14 @@ bool find_one(const std::wstring& folder, const std::wstring& name, FindData* ou
 
 }  // namespace
 
-std::uint32_t last_error() { return error_code; }
+std::uint32_t last_error() {
+    return error_code;
+}
 
 bool mask_matches(const std::wstring& mask, const std::wstring& name) {
     // "*.*" is every name, with or without a dot, as on the handheld.
-    if (mask == L"*.*") return true;
+    if (mask == L"*.*")
+        return true;
     return match_folded(fold(mask), fold(name));
 }
 
@@ -224,15 +250,20 @@ struct FileSearch::State {
 FileSearch::FileSearch() = default;
 FileSearch::~FileSearch() = default;
 
-bool FileSearch::is_open() const { return state_ != nullptr; }
+bool FileSearch::is_open() const {
+    return state_ != nullptr;
+}
 
-void FileSearch::close() { state_.reset(); }
+void FileSearch::close() {
+    state_.reset();
+}
 
 bool FileSearch::first(const std::wstring& pattern, FindData* out) {
     close();
     std::wstring folder, mask;
     split_pattern(pattern, &folder, &mask);
-    if (mask.empty()) return fail(ERROR_FILE_NOT_FOUND);
+    if (mask.empty())
+        return fail(ERROR_FILE_NOT_FOUND);
     if (!has_wildcards(mask)) {
         // One name: looked up directly, without listing the whole folder.
         FindData d;
@@ -241,43 +272,56 @@ bool FileSearch::first(const std::wstring& pattern, FindData* out) {
             state_->entries.push_back(d);
             return next(out);
         }
-        if (last_error() != ERROR_INVALID_NAME) return false;
+        if (last_error() != ERROR_INVALID_NAME)
+            return false;
         // A name the lookup refuses (a link) may still be an entry of the folder.
     }
     std::string host;
-    if (!host_path(folder.empty() ? L"\\" : folder, &host)) return fail(ERROR_INVALID_NAME);
+    if (!host_path(folder.empty() ? L"\\" : folder, &host))
+        return fail(ERROR_INVALID_NAME);
     DIR* dir = opendir(host.c_str());
-    if (!dir) return fail(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : error_from_errno(errno));
+    if (!dir)
+        return fail(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                        : error_from_errno(errno));
     auto state = std::make_unique<State>();
     std::vector<FindData> mounts = mount_entries(folder);
     while (dirent* entry = readdir(dir)) {
         std::string raw = entry->d_name;
-        if (raw == "." || raw == "..") continue;
+        if (raw == "." || raw == "..")
+            continue;
         std::wstring name = from_utf8(raw);
-        if (!mask_matches(mask, name)) continue;
+        if (!mask_matches(mask, name))
+            continue;
         // A mount hides what lies under its name in the host folder.
         bool hidden = std::any_of(mounts.begin(), mounts.end(),
                                   [&](const FindData& m) { return same_name(m.name, name); });
         FindData d;
-        if (!hidden && describe(host + "/" + raw, name, &d)) state->entries.push_back(d);
+        if (!hidden && describe(host + "/" + raw, name, &d))
+            state->entries.push_back(d);
     }
     closedir(dir);
     for (const FindData& m : mounts)
-        if (mask_matches(mask, m.name)) state->entries.push_back(m);
+        if (mask_matches(mask, m.name))
+            state->entries.push_back(m);
     // Host listings come in no useful order; the device's is stable: by name.
-    std::sort(state->entries.begin(), state->entries.end(), [](const FindData& a, const FindData& b) {
-        std::wstring fa = fold(a.name), fb = fold(b.name);
-        return fa != fb ? fa < fb : a.name < b.name;
-    });
-    if (!has_wildcards(mask) && state->entries.size() > 1) state->entries.resize(1);
-    if (state->entries.empty()) return fail(ERROR_FILE_NOT_FOUND);
+    std::sort(state->entries.begin(), state->entries.end(),
+              [](const FindData& a, const FindData& b) {
+                  std::wstring fa = fold(a.name), fb = fold(b.name);
+                  return fa != fb ? fa < fb : a.name < b.name;
+              });
+    if (!has_wildcards(mask) && state->entries.size() > 1)
+        state->entries.resize(1);
+    if (state->entries.empty())
+        return fail(ERROR_FILE_NOT_FOUND);
     state_ = std::move(state);
     return next(out);
 }
 
 bool FileSearch::next(FindData* out) {
-    if (!state_) return fail(ERROR_NO_MORE_FILES);
-    if (state_->next >= state_->entries.size()) return fail(ERROR_NO_MORE_FILES);
+    if (!state_)
+        return fail(ERROR_NO_MORE_FILES);
+    if (state_->next >= state_->entries.size())
+        return fail(ERROR_NO_MORE_FILES);
     *out = state_->entries[state_->next++];
     return succeed();
 }
@@ -291,20 +335,26 @@ bool find_file(const std::wstring& path, FindData* out) {
 
 bool delete_file(const std::wstring& path) {
     std::string host;
-    if (!host_path(path, &host)) return fail(ERROR_INVALID_NAME);
+    if (!host_path(path, &host))
+        return fail(ERROR_INVALID_NAME);
     struct stat st;
-    if (lstat(host.c_str(), &st) != 0) return fail_errno();
-    if (S_ISDIR(st.st_mode)) return fail(ERROR_ACCESS_DENIED);
-    if (unlink(host.c_str()) != 0) return fail_errno();
+    if (lstat(host.c_str(), &st) != 0)
+        return fail_errno();
+    if (S_ISDIR(st.st_mode))
+        return fail(ERROR_ACCESS_DENIED);
+    if (unlink(host.c_str()) != 0)
+        return fail_errno();
     return succeed();
 }
 
 bool create_directory(const std::wstring& path) {
     std::wstring p = path;
     while (!p.empty() && is_separator(p.back())) p.pop_back();
-    if (components(p).empty()) return fail(ERROR_ALREADY_EXISTS);  // the root
+    if (components(p).empty())
+        return fail(ERROR_ALREADY_EXISTS);  // the root
     std::string host;
-    if (!host_path(p, &host)) return fail(ERROR_INVALID_NAME);
+    if (!host_path(p, &host))
+        return fail(ERROR_INVALID_NAME);
     if (mkdir(host.c_str(), 0755) != 0)
         return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : error_from_errno(errno));
     return succeed();
@@ -315,8 +365,10 @@ namespace {
 bool write_all(int fd, const char* data, size_t n) {
     while (n > 0) {
         ssize_t done = ::write(fd, data, n);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
         data += done;
         n -= static_cast<size_t>(done);
     }
@@ -327,7 +379,8 @@ bool write_all(int fd, const char* data, size_t n) {
 // modification time; on failure nothing of the target is left.
 bool copy_file(const std::string& from, const std::string& to) {
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fail_errno();
+    if (in < 0)
+        return fail_errno();
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
@@ -343,18 +396,22 @@ bool copy_file(const std::string& from, const std::string& to) {
     std::vector<char> buffer(1 << 16);
     for (;;) {
         ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0 || (got > 0 && !write_all(out, buffer.data(), static_cast<size_t>(got)))) {
             failure = errno ? errno : EIO;
             break;
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
     }
     if (!failure) {
         timespec times[2] = {st.st_atim, st.st_mtim};
-        if (fsync(out) != 0 || futimens(out, times) != 0) failure = errno;
+        if (fsync(out) != 0 || futimens(out, times) != 0)
+            failure = errno;
     }
-    if (::close(out) != 0 && !failure) failure = errno;
+    if (::close(out) != 0 && !failure)
+        failure = errno;
     ::close(in);
     if (failure) {
         unlink(to.c_str());
@@ -372,16 +429,21 @@ std::string host_parent(const std::string& host) {
 
 bool move_file(const std::wstring& from, const std::wstring& to) {
     std::string source, target;
-    if (!host_path(from, &source) || !host_path(to, &target)) return fail(ERROR_INVALID_NAME);
+    if (!host_path(from, &source) || !host_path(to, &target))
+        return fail(ERROR_INVALID_NAME);
     std::vector<std::wstring> target_parts = components(to);
-    if (target_parts.empty()) return fail(ERROR_ALREADY_EXISTS);
+    if (target_parts.empty())
+        return fail(ERROR_ALREADY_EXISTS);
     struct stat src, dst;
-    if (lstat(source.c_str(), &src) != 0) return fail_errno();
+    if (lstat(source.c_str(), &src) != 0)
+        return fail_errno();
     if (lstat(target.c_str(), &dst) == 0) {
-        if (src.st_dev != dst.st_dev || src.st_ino != dst.st_ino) return fail(ERROR_ALREADY_EXISTS);
+        if (src.st_dev != dst.st_dev || src.st_ino != dst.st_ino)
+            return fail(ERROR_ALREADY_EXISTS);
         // The same entry under another spelling: a change of case in its name.
         target = host_parent(target) + "/" + to_utf8(target_parts.back());
-        if (target == source) return succeed();
+        if (target == source)
+            return succeed();
     }
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
         return succeed();
@@ -395,10 +457,14 @@ bool move_file(const std::wstring& from, const std::wstring& to) {
         }
         e = errno;
     }
-    if (e == ENOENT) return fail(lstat(source.c_str(), &src) != 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
-    if (e != EXDEV) return fail(error_from_errno(e));
-    if (!S_ISREG(src.st_mode)) return fail(ERROR_NOT_SAME_DEVICE);
-    if (!copy_file(source, target)) return false;
+    if (e == ENOENT)
+        return fail(lstat(source.c_str(), &src) != 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    if (e != EXDEV)
+        return fail(error_from_errno(e));
+    if (!S_ISREG(src.st_mode))
+        return fail(ERROR_NOT_SAME_DEVICE);
+    if (!copy_file(source, target))
+        return false;
     if (unlink(source.c_str()) != 0) {
         e = errno;
         // Keep one copy only: the source, which could not go.
@@ -411,10 +477,13 @@ bool move_file(const std::wstring& from, const std::wstring& to) {
 bool disk_free_space(const std::wstring& path, std::uint64_t* free_to_caller, std::uint64_t* total,
                      std::uint64_t* total_free) {
     Mount mount;
-    if (!find_mount(path, &mount)) return fail(ERROR_INVALID_NAME);
-    if (!is_host_folder(mount.host_folder)) return fail(ERROR_PATH_NOT_FOUND);
+    if (!find_mount(path, &mount))
+        return fail(ERROR_INVALID_NAME);
+    if (!is_host_folder(mount.host_folder))
+        return fail(ERROR_PATH_NOT_FOUND);
     struct statvfs vfs;
-    if (statvfs(mount.host_folder.c_str(), &vfs) != 0) return fail_errno();
+    if (statvfs(mount.host_folder.c_str(), &vfs) != 0)
+        return fail_errno();
     std::uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
     std::uint64_t avail = static_cast<std::uint64_t>(vfs.f_bavail) * unit;
     std::uint64_t size = static_cast<std::uint64_t>(vfs.f_blocks) * unit;
@@ -423,22 +492,28 @@ bool disk_free_space(const std::wstring& path, std::uint64_t* free_to_caller, st
         auto config = device_config();
         if (static_cast<size_t>(mount.card) < config->cards.size()) {
             const StorageCardConfig& card = config->cards[static_cast<size_t>(mount.card)];
-            if (card.capacity) size = *card.capacity;
-            if (card.free) avail = free_all = *card.free;
+            if (card.capacity)
+                size = *card.capacity;
+            if (card.free)
+                avail = free_all = *card.free;
             avail = std::min(avail, size);
             free_all = std::min(free_all, size);
         }
     }
-    if (free_to_caller) *free_to_caller = avail;
-    if (total) *total = size;
-    if (total_free) *total_free = free_all;
+    if (free_to_caller)
+        *free_to_caller = avail;
+    if (total)
+        *total = size;
+    if (total_free)
+        *total_free = free_all;
     return succeed();
 }
 
 std::vector<std::wstring> storage_cards() {
     std::vector<std::wstring> names;
     for (const StorageCardConfig& card : device_config()->cards)
-        if (is_host_folder(card.host_folder)) names.push_back(card.name);
+        if (is_host_folder(card.host_folder))
+            names.push_back(card.name);
     return names;
 }
 

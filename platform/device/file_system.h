@@ -50,7 +50,7 @@ struct FindData {
 // reported as a file, never as a folder; "." and ".." are not reported. Storage
 // cards and the program folder show as folders of the folder that holds them.
 class FileSearch {
-public:
+  public:
     FileSearch();
     ~FileSearch();
     FileSearch(const FileSearch&) = delete;
@@ -64,7 +64,7 @@ public:
     void close();
     bool is_open() const;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };
@@ -84,8 +84,8 @@ bool move_file(const std::wstring& from, const std::wstring& to);
 
 // Bytes free to the caller, total, and free in all, of the volume that holds the
 // path (the mount's simulated sizes where the configuration gives them).
-bool disk_free_space(const std::wstring& path, std::uint64_t* free_to_caller,
-                     std::uint64_t* total, std::uint64_t* total_free);
+bool disk_free_space(const std::wstring& path, std::uint64_t* free_to_caller, std::uint64_t* total,
+                     std::uint64_t* total_free);
 
 // The names of the storage cards whose folders exist ("Storage Card", ...), in
 // the order of the configuration.

@@ -10,22 +10,34 @@
 
 namespace platform {
 
-HostFile::~HostFile() { close(); }
+HostFile::~HostFile() {
+    close();
+}
 
 bool HostFile::open(const std::wstring& device_path, OpenMode mode) {
     close();
     std::string path;
-    if (!host_path(device_path, &path)) return false;
+    if (!host_path(device_path, &path))
+        return false;
     int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
     switch (mode) {
-        case OpenMode::read_existing: flags |= O_RDONLY; break;
-        case OpenMode::write_create_always: flags |= O_WRONLY | O_CREAT; break;
-        case OpenMode::write_open_always: flags |= O_WRONLY | O_CREAT; break;
-        case OpenMode::read_write_open_always: flags |= O_RDWR | O_CREAT; break;
+        case OpenMode::read_existing:
+            flags |= O_RDONLY;
+            break;
+        case OpenMode::write_create_always:
+            flags |= O_WRONLY | O_CREAT;
+            break;
+        case OpenMode::write_open_always:
+            flags |= O_WRONLY | O_CREAT;
+            break;
+        case OpenMode::read_write_open_always:
+            flags |= O_RDWR | O_CREAT;
+            break;
     }
     // Non-blocking only while opening, so that a pipe cannot hold the open.
     int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -46,61 +58,73 @@ bool HostFile::open(const std::wstring& device_path, OpenMode mode) {
 }
 
 void HostFile::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
     fd_ = -1;
 }
 
 std::int64_t HostFile::read(void* destination, std::size_t n) {
-    if (fd_ < 0) return -1;
+    if (fd_ < 0)
+        return -1;
     auto* out = static_cast<char*>(destination);
     std::size_t done = 0;
     while (done < n) {
         ssize_t got = ::read(fd_, out + done, n - done);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return done > 0 ? static_cast<std::int64_t>(done) : -1;
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
         done += static_cast<std::size_t>(got);
     }
     return static_cast<std::int64_t>(done);
 }
 
 std::int64_t HostFile::write(const void* source, std::size_t n) {
-    if (fd_ < 0) return -1;
+    if (fd_ < 0)
+        return -1;
     const auto* in = static_cast<const char*>(source);
     std::size_t done = 0;
     while (done < n) {
         ssize_t put = ::write(fd_, in + done, n - done);
         if (put < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             break;
         }
-        if (put == 0) break;
+        if (put == 0)
+            break;
         done += static_cast<std::size_t>(put);
     }
     return static_cast<std::int64_t>(done);
 }
 
 bool HostFile::seek(std::int64_t position) {
-    if (fd_ < 0 || position < 0) return false;
+    if (fd_ < 0 || position < 0)
+        return false;
     return lseek(fd_, static_cast<off_t>(position), SEEK_SET) == static_cast<off_t>(position);
 }
 
 std::int64_t HostFile::tell() const {
-    if (fd_ < 0) return -1;
+    if (fd_ < 0)
+        return -1;
     return static_cast<std::int64_t>(lseek(fd_, 0, SEEK_CUR));
 }
 
 std::int64_t HostFile::size() const {
-    if (fd_ < 0) return -1;
+    if (fd_ < 0)
+        return -1;
     struct stat st;
-    if (fstat(fd_, &st) != 0) return -1;
+    if (fstat(fd_, &st) != 0)
+        return -1;
     return static_cast<std::int64_t>(st.st_size);
 }
 
 bool HostFile::truncate(std::int64_t size) {
-    if (fd_ < 0 || size < 0) return false;
+    if (fd_ < 0 || size < 0)
+        return false;
     int result;
     do {
         result = ftruncate(fd_, static_cast<off_t>(size));
@@ -109,7 +133,8 @@ bool HostFile::truncate(std::int64_t size) {
 }
 
 bool HostFile::sync() {
-    if (fd_ < 0) return false;
+    if (fd_ < 0)
+        return false;
     return fsync(fd_) == 0;
 }
 

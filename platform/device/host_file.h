@@ -17,7 +17,7 @@ enum class OpenMode {
 // A regular file of the device, opened through the mount table. Only regular
 // files open: a folder, a device node, a pipe or a link is refused.
 class HostFile {
-public:
+  public:
     HostFile() = default;
     ~HostFile();
     HostFile(const HostFile&) = delete;
@@ -43,7 +43,7 @@ public:
     // Writes the file's data through to storage.
     bool sync();
 
-private:
+  private:
     int fd_ = -1;
 };
 

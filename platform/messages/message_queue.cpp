@@ -64,13 +64,16 @@ void release_queue(ThreadId id);
 struct QueueHolder {
     std::shared_ptr<Queue> queue;
     ~QueueHolder() {
-        if (queue) release_queue(queue->id);
+        if (queue)
+            release_queue(queue->id);
     }
 };
 
 thread_local QueueHolder holder;
 
-std::uint32_t now() { return tick_count(); }
+std::uint32_t now() {
+    return tick_count();
+}
 
 bool is_due(const TimerEntry& timer, std::uint32_t at) {
     return static_cast<std::int32_t>(timer.deadline - at) <= 0;
@@ -99,8 +102,10 @@ void release_queue(ThreadId id) {
 }
 
 bool passes(const Message& m, WindowId window, unsigned first, unsigned last) {
-    if (window != 0 && m.window != window) return false;
-    if (first == 0 && last == 0) return true;
+    if (window != 0 && m.window != window)
+        return false;
+    if (first == 0 && last == 0)
+        return true;
     return m.message >= first && m.message <= last;
 }
 
@@ -110,18 +115,22 @@ enum class Taken { nothing, message, quit };
 Taken take_locked(Queue& queue, Message* out, WindowId window, unsigned first, unsigned last,
                   bool remove, bool leave_quit) {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
-        if (!passes(*it, window, first, last)) continue;
+        if (!passes(*it, window, first, last))
+            continue;
         *out = *it;
-        if (remove) queue.posted.erase(it);
+        if (remove)
+            queue.posted.erase(it);
         return Taken::message;
     }
     if (queue.quit) {
-        if (leave_quit) return Taken::quit;
+        if (leave_quit)
+            return Taken::quit;
         *out = Message{};
         out->message = WM_QUIT;
         out->wparam = static_cast<std::uintptr_t>(queue.exit_code);
         out->time = now();
-        if (remove) queue.quit = false;
+        if (remove)
+            queue.quit = false;
         return Taken::quit;
     }
     std::uint32_t at = now();
@@ -131,9 +140,11 @@ Taken take_locked(Queue& queue, Message* out, WindowId window, unsigned first, u
         m.message = WM_TIMER;
         m.wparam = timer.id;
         m.time = at;
-        if (!is_due(timer, at) || !passes(m, window, first, last)) continue;
+        if (!is_due(timer, at) || !passes(m, window, first, last))
+            continue;
         *out = m;
-        if (remove) timer.deadline = at + timer.elapse;
+        if (remove)
+            timer.deadline = at + timer.elapse;
         return Taken::message;
     }
     return Taken::nothing;
@@ -146,7 +157,8 @@ bool owns_window_locked(Registry& reg, const Queue& queue, WindowId window) {
 
 bool post_locked(Registry& reg, ThreadId thread, const Message& m) {
     auto it = reg.queues.find(thread);
-    if (it == reg.queues.end()) return false;
+    if (it == reg.queues.end())
+        return false;
     it->second->posted.push_back(m);
     it->second->changed.notify_all();
     return true;
@@ -161,12 +173,14 @@ ThreadId message_thread_id() {
 }
 
 WindowId create_window(const std::wstring& name, WindowProcedure procedure) {
-    if (!procedure) return 0;
+    if (!procedure)
+        return 0;
     Registry& reg = registry();
     std::lock_guard<std::mutex> guard(reg.mutex);
     Queue& queue = own_queue_locked(reg);
     WindowId id = reg.next_window++;
-    if (id == 0) id = reg.next_window++;  // after a wrap
+    if (id == 0)
+        id = reg.next_window++;  // after a wrap
     reg.windows[id] =
         WindowRecord{queue.id, name, std::make_shared<const WindowProcedure>(std::move(procedure))};
     return id;
@@ -176,7 +190,8 @@ bool destroy_window(WindowId window) {
     Registry& reg = registry();
     std::lock_guard<std::mutex> guard(reg.mutex);
     Queue& queue = own_queue_locked(reg);
-    if (!owns_window_locked(reg, queue, window)) return false;
+    if (!owns_window_locked(reg, queue, window))
+        return false;
     reg.windows.erase(window);
     queue.posted.erase(std::remove_if(queue.posted.begin(), queue.posted.end(),
                                       [&](const Message& m) { return m.window == window; }),
@@ -204,7 +219,8 @@ bool post_message(WindowId window, unsigned message, std::uintptr_t wparam, std:
     Registry& reg = registry();
     std::lock_guard<std::mutex> guard(reg.mutex);
     auto it = reg.windows.find(window);
-    if (it == reg.windows.end()) return false;
+    if (it == reg.windows.end())
+        return false;
     return post_locked(reg, it->second.thread, Message{window, message, wparam, lparam, now()});
 }
 
@@ -229,24 +245,32 @@ WaitResult wait_locked(std::unique_lock<std::mutex>& guard, Message* out, Window
                        unsigned first, unsigned last, const std::chrono::milliseconds* limit) {
     Registry& reg = registry();
     Queue& queue = own_queue_locked(reg);
-    auto give_up = std::chrono::steady_clock::now() + (limit ? *limit : std::chrono::milliseconds(0));
+    auto give_up =
+        std::chrono::steady_clock::now() + (limit ? *limit : std::chrono::milliseconds(0));
     for (;;) {
-        if (window != 0 && !owns_window_locked(reg, queue, window)) return WaitResult::failed;
+        if (window != 0 && !owns_window_locked(reg, queue, window))
+            return WaitResult::failed;
         switch (take_locked(queue, out, window, first, last, true, false)) {
-            case Taken::message: return WaitResult::message;
-            case Taken::quit: return WaitResult::quit;
-            case Taken::nothing: break;
+            case Taken::message:
+                return WaitResult::message;
+            case Taken::quit:
+                return WaitResult::quit;
+            case Taken::nothing:
+                break;
         }
         auto wake = std::chrono::steady_clock::time_point::max();
         if (!queue.timers.empty()) {
             std::uint32_t at = now();
             std::int64_t least = kClockRecheck.count();
             for (const TimerEntry& timer : queue.timers)
-                least = std::min<std::int64_t>(least, static_cast<std::int32_t>(timer.deadline - at));
-            wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(least, 1));
+                least =
+                    std::min<std::int64_t>(least, static_cast<std::int32_t>(timer.deadline - at));
+            wake = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(std::max<std::int64_t>(least, 1));
         }
         if (limit) {
-            if (std::chrono::steady_clock::now() >= give_up) return WaitResult::timeout;
+            if (std::chrono::steady_clock::now() >= give_up)
+                return WaitResult::timeout;
             wake = std::min(wake, give_up);
         }
         if (wake == std::chrono::steady_clock::time_point::max())
@@ -274,7 +298,8 @@ bool peek_message(Message* out, WindowId window, unsigned first, unsigned last, 
     Registry& reg = registry();
     std::lock_guard<std::mutex> guard(reg.mutex);
     Queue& queue = own_queue_locked(reg);
-    if (window != 0 && !owns_window_locked(reg, queue, window)) return false;
+    if (window != 0 && !owns_window_locked(reg, queue, window))
+        return false;
     return take_locked(queue, out, window, first, last, remove, false) != Taken::nothing;
 }
 
@@ -285,20 +310,24 @@ std::intptr_t dispatch_message(const Message& message) {
         std::lock_guard<std::mutex> guard(reg.mutex);
         Queue& queue = own_queue_locked(reg);
         auto it = reg.windows.find(message.window);
-        if (it == reg.windows.end() || it->second.thread != queue.id) return 0;
+        if (it == reg.windows.end() || it->second.thread != queue.id)
+            return 0;
         procedure = it->second.procedure;
     }
     // Outside the lock: the procedure may post, arm timers or destroy windows.
     return (*procedure)(message);
 }
 
-std::intptr_t default_window_procedure(const Message&) { return 0; }
+std::intptr_t default_window_procedure(const Message&) {
+    return 0;
+}
 
 bool set_timer(WindowId window, std::uintptr_t timer_id, std::uint32_t elapse_ms) {
     Registry& reg = registry();
     std::lock_guard<std::mutex> guard(reg.mutex);
     Queue& queue = own_queue_locked(reg);
-    if (!owns_window_locked(reg, queue, window)) return false;
+    if (!owns_window_locked(reg, queue, window))
+        return false;
     std::uint32_t elapse = std::max<std::uint32_t>(elapse_ms, 1);
     TimerEntry entry{window, timer_id, elapse, now() + elapse};
     for (TimerEntry& timer : queue.timers) {
@@ -318,7 +347,8 @@ bool kill_timer(WindowId window, std::uintptr_t timer_id) {
     auto it = std::find_if(queue.timers.begin(), queue.timers.end(), [&](const TimerEntry& t) {
         return t.window == window && t.id == timer_id;
     });
-    if (it == queue.timers.end()) return false;
+    if (it == queue.timers.end())
+        return false;
     queue.timers.erase(it);
     return true;
 }
@@ -331,7 +361,8 @@ std::size_t pump_messages() {
             Registry& reg = registry();
             std::lock_guard<std::mutex> guard(reg.mutex);
             Queue& queue = own_queue_locked(reg);
-            if (take_locked(queue, &m, 0, 0, 0, true, true) != Taken::message) return count;
+            if (take_locked(queue, &m, 0, 0, 0, true, true) != Taken::message)
+                return count;
         }
         dispatch_message(m);
         ++count;

@@ -36,17 +36,21 @@ constexpr size_t kMaxDepth = 512;
 // A registry of settings is a few kilobytes; a file beyond this is not read.
 constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
 
-const wchar_t* const kRootNames[4] = {L"HKEY_CLASSES_ROOT", L"HKEY_LOCAL_MACHINE",
-                                      L"HKEY_USERS", L"HKEY_CURRENT_USER"};
+const wchar_t* const kRootNames[4] = {L"HKEY_CLASSES_ROOT", L"HKEY_LOCAL_MACHINE", L"HKEY_USERS",
+                                      L"HKEY_CURRENT_USER"};
 
-int root_index(RegistryRoot root) { return static_cast<int>(root); }
+int root_index(RegistryRoot root) {
+    return static_cast<int>(root);
+}
 
 wchar_t fold_char(wchar_t c) {
-    if (c >= L'A' && c <= L'Z') return c + 32;
+    if (c >= L'A' && c <= L'Z')
+        return c + 32;
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
         (c >= 0x410 && c <= 0x42F))
         return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;
     return c;
 }
 
@@ -65,7 +69,8 @@ size_t utf16_units(const std::wstring& s) {
 // Names hold Unicode code points only, so that the file can spell every one.
 bool is_valid_name(const std::wstring& s) {
     for (wchar_t c : s)
-        if (static_cast<unsigned long>(c) > 0x10FFFF) return false;
+        if (static_cast<unsigned long>(c) > 0x10FFFF)
+            return false;
     return true;
 }
 
@@ -75,11 +80,14 @@ bool split_path(const std::wstring& path, std::vector<std::wstring>* out) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find(L'\\', start);
-        if (end == std::wstring::npos) end = path.size();
+        if (end == std::wstring::npos)
+            end = path.size();
         if (end > start) {
             std::wstring part = path.substr(start, end - start);
-            if (utf16_units(part) > kMaxNameUnits || !is_valid_name(part)) return false;
-            if (out->size() == kMaxDepth) return false;
+            if (utf16_units(part) > kMaxNameUnits || !is_valid_name(part))
+                return false;
+            if (out->size() == kMaxDepth)
+                return false;
             out->push_back(part);
         }
         start = end + 1;
@@ -90,8 +98,10 @@ bool split_path(const std::wstring& path, std::vector<std::wstring>* out) {
 Key* child(Key* key, const std::wstring& name, bool create) {
     std::wstring folded = fold(name);
     auto it = key->children.find(folded);
-    if (it != key->children.end()) return it->second.get();
-    if (!create) return nullptr;
+    if (it != key->children.end())
+        return it->second.get();
+    if (!create)
+        return nullptr;
     auto made = std::make_unique<Key>();
     made->name = name;
     Key* raw = made.get();
@@ -124,10 +134,12 @@ bool decode_utf8(const std::string& in, std::wstring* out) {
         } else {
             return false;
         }
-        if (extra > 0 && i + static_cast<size_t>(extra) >= in.size()) return false;
+        if (extra > 0 && i + static_cast<size_t>(extra) >= in.size())
+            return false;
         for (int k = 1; k <= extra; ++k) {
             auto n = static_cast<unsigned char>(in[i + k]);
-            if ((n & 0xC0) != 0x80) return false;
+            if ((n & 0xC0) != 0x80)
+                return false;
             c = (c << 6) | (n & 0x3F);
         }
         if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
@@ -140,8 +152,8 @@ bool decode_utf8(const std::string& in, std::wstring* out) {
 }
 
 bool needs_escape(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) ||
-           c == 0x2028 || c == 0x2029 || c == 0xFEFF || c > 0x10FFFF;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) || c == 0x2028 ||
+           c == 0x2029 || c == 0xFEFF || c > 0x10FFFF;
 }
 
 void append_escape(std::string& out, char32_t c) {
@@ -172,7 +184,8 @@ void append_quoted(std::string& out, const std::wstring& text) {
 void append_component(std::string& out, const std::wstring& name) {
     for (size_t i = 0; i < name.size(); ++i) {
         auto c = static_cast<char32_t>(name[i]);
-        if (needs_escape(c) || c == U'\\' || (i == 0 && c == U'u' && name.size() > 1 && name[1] == L'{'))
+        if (needs_escape(c) || c == U'\\' ||
+            (i == 0 && c == U'u' && name.size() > 1 && name[1] == L'{'))
             append_escape(out, c);
         else
             append_utf8(out, c);
@@ -182,21 +195,26 @@ void append_component(std::string& out, const std::wstring& name) {
 // The UTF-16LE data as code points when it is a plain terminated text: an even
 // size, one zero unit at the end and none before, surrogates in pairs.
 bool plain_text(const std::string& data, std::wstring* text) {
-    if (data.size() < 2 || data.size() % 2 != 0) return false;
+    if (data.size() < 2 || data.size() % 2 != 0)
+        return false;
     size_t units = data.size() / 2;
     auto unit = [&](size_t i) {
         return static_cast<char32_t>(static_cast<unsigned char>(data[2 * i]) |
                                      (static_cast<unsigned char>(data[2 * i + 1]) << 8));
     };
-    if (unit(units - 1) != 0) return false;
+    if (unit(units - 1) != 0)
+        return false;
     text->clear();
     for (size_t i = 0; i + 1 < units; ++i) {
         char32_t u = unit(i);
-        if (u == 0) return false;
+        if (u == 0)
+            return false;
         if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 2 >= units) return false;
+            if (i + 2 >= units)
+                return false;
             char32_t low = unit(i + 1);
-            if (low < 0xDC00 || low > 0xDFFF) return false;
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
             *text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
             ++i;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
@@ -288,14 +306,17 @@ bool is_hex(wchar_t c) {
 }
 
 unsigned hex_value(wchar_t c) {
-    if (c <= L'9') return c - L'0';
-    if (c >= L'a') return c - L'a' + 10;
+    if (c <= L'9')
+        return c - L'0';
+    if (c >= L'a')
+        return c - L'a' + 10;
     return c - L'A' + 10;
 }
 
 // Reads "\u{HEX}" at position i (which holds the backslash); advances past it.
 bool read_escape(const std::wstring& line, size_t& i, wchar_t* out) {
-    if (i + 3 >= line.size() || line[i + 1] != L'u' || line[i + 2] != L'{') return false;
+    if (i + 3 >= line.size() || line[i + 1] != L'u' || line[i + 2] != L'{')
+        return false;
     size_t j = i + 3;
     unsigned long v = 0;
     size_t digits = 0;
@@ -304,7 +325,8 @@ bool read_escape(const std::wstring& line, size_t& i, wchar_t* out) {
         ++j;
         ++digits;
     }
-    if (digits == 0 || j >= line.size() || line[j] != L'}' || v > 0x10FFFF) return false;
+    if (digits == 0 || j >= line.size() || line[j] != L'}' || v > 0x10FFFF)
+        return false;
     *out = static_cast<wchar_t>(v);
     i = j + 1;
     return true;
@@ -346,10 +368,12 @@ bool read_quoted(const std::wstring& line, size_t& i, std::wstring* out, std::st
 }
 
 bool read_hex_number(const std::wstring& s, unsigned long* out) {
-    if (s.empty() || s.size() > 8) return false;
+    if (s.empty() || s.size() > 8)
+        return false;
     unsigned long v = 0;
     for (wchar_t c : s) {
-        if (!is_hex(c)) return false;
+        if (!is_hex(c))
+            return false;
         v = v * 16 + hex_value(c);
     }
     *out = v;
@@ -360,7 +384,8 @@ bool read_value(const std::wstring& text, RegistryValue* value, std::string* why
     if (!text.empty() && text[0] == L'"') {
         size_t i = 0;
         std::wstring s;
-        if (!read_quoted(text, i, &s, why)) return false;
+        if (!read_quoted(text, i, &s, why))
+            return false;
         if (i != text.size()) {
             *why = "text after the closing double quote";
             return false;
@@ -458,21 +483,24 @@ bool read_key_line(const std::wstring& line, int* root, std::vector<std::wstring
                 i = j;
                 continue;
             }
-            if (!finish()) return false;
+            if (!finish())
+                return false;
             ++i;
             continue;
         }
         current += path[i++];
     }
-    if (!finish()) return false;
+    if (!finish())
+        return false;
     for (int r = 0; r < 4; ++r) {
         if (fold(root_name) == fold(kRootNames[r])) {
             *root = r;
             return true;
         }
     }
-    *why = "a key path starts with HKEY_CLASSES_ROOT, HKEY_LOCAL_MACHINE, HKEY_USERS or "
-           "HKEY_CURRENT_USER";
+    *why =
+        "a key path starts with HKEY_CLASSES_ROOT, HKEY_LOCAL_MACHINE, HKEY_USERS or "
+        "HKEY_CURRENT_USER";
     return false;
 }
 
@@ -489,13 +517,16 @@ void parse(const std::string& bytes, std::unique_ptr<Key> (&roots)[4],
     Key* current = nullptr;
     size_t start = 0;
     int number = 0;
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start = 3;
     auto report = [&](const std::string& why) {
-        problems->push_back(std::string(kFileName) + " line " + std::to_string(number) + ": " + why);
+        problems->push_back(std::string(kFileName) + " line " + std::to_string(number) + ": " +
+                            why);
     };
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
+        if (end == std::string::npos)
+            end = bytes.size();
         ++number;
         std::wstring raw;
         bool valid = decode_utf8(bytes.substr(start, end - start), &raw);
@@ -505,7 +536,8 @@ void parse(const std::string& bytes, std::unique_ptr<Key> (&roots)[4],
             continue;
         }
         std::wstring line = trim(raw);
-        if (line.empty() || line[0] == L';' || line[0] == L'#') continue;
+        if (line.empty() || line[0] == L';' || line[0] == L'#')
+            continue;
         std::string why;
         if (line[0] == L'[') {
             int root;
@@ -542,7 +574,8 @@ void parse(const std::string& bytes, std::unique_ptr<Key> (&roots)[4],
             continue;
         }
         std::wstring folded = fold(name);
-        if (current->values.count(folded)) report("the value is given twice; the later one holds");
+        if (current->values.count(folded))
+            report("the value is given twice; the later one holds");
         current->values[folded] = Key::Named{name, value};
     }
 }
@@ -552,7 +585,8 @@ bool write_all(int fd, const std::string& text) {
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         done += static_cast<size_t>(n);
@@ -582,13 +616,15 @@ void make_folders(const std::string& folder) {
 
 bool copy_file(const std::string& from, const std::string& to) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    if (in < 0)
+        return false;
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = out >= 0;
     char buffer[65536];
     while (ok) {
         ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             ok = n == 0;
             break;
@@ -596,16 +632,18 @@ bool copy_file(const std::string& from, const std::string& to) {
         ok = write_all(out, std::string(buffer, static_cast<size_t>(n)));
     }
     ::close(in);
-    if (out >= 0) ::close(out);
+    if (out >= 0)
+        ::close(out);
     return ok;
 }
 
 // Holds the exclusive lock on "registry.lock" for its lifetime.
 class FileLock {
-public:
+  public:
     explicit FileLock(const std::string& path) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) return;
+        if (fd_ < 0)
+            return;
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 ::close(fd_);
@@ -615,21 +653,24 @@ public:
         }
     }
     ~FileLock() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool held() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
 };
 
 }  // namespace
 
 bool RegistryStore::Identity::operator==(const Identity& o) const {
-    if (exists != o.exists) return false;
-    if (!exists) return true;
+    if (exists != o.exists)
+        return false;
+    if (!exists)
+        return true;
     return device == o.device && inode == o.inode && size == o.size && mtime_sec == o.mtime_sec &&
            mtime_nsec == o.mtime_nsec;
 }
@@ -639,7 +680,8 @@ RegistryStore::RegistryStore() {
 }
 
 RegistryStore::~RegistryStore() {
-    if (held_fd_ >= 0) ::close(held_fd_);
+    if (held_fd_ >= 0)
+        ::close(held_fd_);
 }
 
 RegistryStore& RegistryStore::instance() {
@@ -648,11 +690,14 @@ RegistryStore& RegistryStore::instance() {
     return *store;
 }
 
-std::string RegistryStore::file_path() { return device_root() + "/" + kFileName; }
+std::string RegistryStore::file_path() {
+    return device_root() + "/" + kFileName;
+}
 
 void RegistryStore::reset_locked() {
     for (auto& r : roots_) r = std::make_unique<Key>();
-    if (held_fd_ >= 0) ::close(held_fd_);
+    if (held_fd_ >= 0)
+        ::close(held_fd_);
     held_fd_ = -1;
     identity_ = Identity();
     problems_.clear();
@@ -668,14 +713,17 @@ void RegistryStore::sync_locked() {
     }
     Identity now;
     struct stat st;
-    if (::stat((root_folder_ + "/" + kFileName).c_str(), &st) == 0) now = identity_of(st);
-    if (loaded_ && now == identity_) return;
+    if (::stat((root_folder_ + "/" + kFileName).c_str(), &st) == 0)
+        now = identity_of(st);
+    if (loaded_ && now == identity_)
+        return;
     reload_locked();
 }
 
 void RegistryStore::reload_locked() {
     std::string path = root_folder_ + "/" + kFileName;
-    if (held_fd_ >= 0) ::close(held_fd_);
+    if (held_fd_ >= 0)
+        ::close(held_fd_);
     held_fd_ = -1;
     identity_ = Identity();
     problems_.clear();
@@ -698,8 +746,10 @@ void RegistryStore::reload_locked() {
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::pread(fd, &bytes[done], bytes.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
             done += static_cast<size_t>(n);
         }
         bytes.resize(done);
@@ -708,7 +758,8 @@ void RegistryStore::reload_locked() {
     }
     // The file stays open so that its identity (device and inode) stays unique.
     held_fd_ = fd;
-    if (readable) identity_ = identity_of(st);
+    if (readable)
+        identity_ = identity_of(st);
     parse(bytes, roots_, &problems_);
     if (!problems_.empty()) {
         backup_pending_ = true;
@@ -722,7 +773,8 @@ void RegistryStore::note_changes_locked() {
         Watch& w = entry.second;
         const RegistryValue* now = find_value_locked(w.root, w.path, w.name);
         bool changed = (now != nullptr) != w.had_value || (now && *now != w.last);
-        if (!changed) continue;
+        if (!changed)
+            continue;
         w.had_value = now != nullptr;
         w.last = now ? *now : RegistryValue();
         pending_.push_back(entry.first);
@@ -734,7 +786,8 @@ RegistryStore::Key* RegistryStore::find_key_locked(RegistryRoot root,
     Key* key = roots_[root_index(root)].get();
     for (const auto& c : components) {
         key = child(key, c, false);
-        if (!key) return nullptr;
+        if (!key)
+            return nullptr;
     }
     return key;
 }
@@ -742,9 +795,11 @@ RegistryStore::Key* RegistryStore::find_key_locked(RegistryRoot root,
 const RegistryValue* RegistryStore::find_value_locked(RegistryRoot root, const std::wstring& path,
                                                       const std::wstring& name) {
     std::vector<std::wstring> parts;
-    if (!split_path(path, &parts)) return nullptr;
+    if (!split_path(path, &parts))
+        return nullptr;
     Key* key = find_key_locked(root, parts);
-    if (!key) return nullptr;
+    if (!key)
+        return nullptr;
     auto it = key->values.find(fold(name));
     return it == key->values.end() ? nullptr : &it->second.value;
 }
@@ -764,14 +819,17 @@ bool RegistryStore::write_locked() {
         append_key(text, name, *roots_[r], true);
     }
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st;
-    if (!write_all(fd, text) || ::fstat(fd, &st) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!write_all(fd, text) || ::fstat(fd, &st) != 0 ||
+        ::rename(temp.c_str(), path.c_str()) != 0) {
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
     }
-    if (held_fd_ >= 0) ::close(held_fd_);
+    if (held_fd_ >= 0)
+        ::close(held_fd_);
     held_fd_ = fd;
     identity_ = identity_of(st);
     problems_.clear();
@@ -781,10 +839,12 @@ bool RegistryStore::write_locked() {
 bool RegistryStore::publish_locked(const std::function<bool()>& change) {
     make_folders(root_folder_);
     FileLock lock(root_folder_ + "/registry.lock");
-    if (!lock.held()) return false;
+    if (!lock.held())
+        return false;
     // Another process may have published since the last look.
     sync_locked();
-    if (!change()) return true;
+    if (!change())
+        return true;
     if (!write_locked()) {
         // The change never reached the file: read the file again on the next call.
         loaded_ = false;
@@ -797,12 +857,15 @@ bool RegistryStore::publish_locked(const std::function<bool()>& change) {
 
 bool RegistryStore::create_key(RegistryRoot root, const std::wstring& path) {
     std::vector<std::wstring> parts;
-    if (!split_path(path, &parts)) return false;
+    if (!split_path(path, &parts))
+        return false;
     std::lock_guard<std::mutex> guard(mutex_);
     sync_locked();
-    if (find_key_locked(root, parts)) return true;
+    if (find_key_locked(root, parts))
+        return true;
     return publish_locked([&]() {
-        if (find_key_locked(root, parts)) return false;
+        if (find_key_locked(root, parts))
+            return false;
         Key* key = roots_[root_index(root)].get();
         for (const auto& p : parts) key = child(key, p, true);
         return true;
@@ -811,23 +874,27 @@ bool RegistryStore::create_key(RegistryRoot root, const std::wstring& path) {
 
 bool RegistryStore::key_exists(RegistryRoot root, const std::wstring& path) {
     std::vector<std::wstring> parts;
-    if (!split_path(path, &parts)) return false;
+    if (!split_path(path, &parts))
+        return false;
     std::lock_guard<std::mutex> guard(mutex_);
     sync_locked();
     return find_key_locked(root, parts) != nullptr;
 }
 
-bool RegistryStore::set_value(RegistryRoot root, const std::wstring& path,
-                              const std::wstring& name, const RegistryValue& value) {
+bool RegistryStore::set_value(RegistryRoot root, const std::wstring& path, const std::wstring& name,
+                              const RegistryValue& value) {
     std::vector<std::wstring> parts;
-    if (!split_path(path, &parts) || !is_valid_name(name)) return false;
+    if (!split_path(path, &parts) || !is_valid_name(name))
+        return false;
     std::lock_guard<std::mutex> guard(mutex_);
     sync_locked();
     const RegistryValue* old = find_value_locked(root, path, name);
-    if (old && *old == value) return true;
+    if (old && *old == value)
+        return true;
     return publish_locked([&]() {
         const RegistryValue* now = find_value_locked(root, path, name);
-        if (now && *now == value) return false;
+        if (now && *now == value)
+            return false;
         Key* key = roots_[root_index(root)].get();
         for (const auto& p : parts) key = child(key, p, true);
         std::wstring folded = fold(name);
@@ -840,13 +907,15 @@ bool RegistryStore::set_value(RegistryRoot root, const std::wstring& path,
     });
 }
 
-bool RegistryStore::get_value(RegistryRoot root, const std::wstring& path,
-                              const std::wstring& name, RegistryValue* out) {
+bool RegistryStore::get_value(RegistryRoot root, const std::wstring& path, const std::wstring& name,
+                              RegistryValue* out) {
     std::lock_guard<std::mutex> guard(mutex_);
     sync_locked();
     const RegistryValue* found = find_value_locked(root, path, name);
-    if (!found) return false;
-    if (out) *out = *found;
+    if (!found)
+        return false;
+    if (out)
+        *out = *found;
     return true;
 }
 
@@ -854,11 +923,13 @@ bool RegistryStore::subkeys(RegistryRoot root, const std::wstring& path,
                             std::vector<std::wstring>* out) {
     out->clear();
     std::vector<std::wstring> parts;
-    if (!split_path(path, &parts)) return false;
+    if (!split_path(path, &parts))
+        return false;
     std::lock_guard<std::mutex> guard(mutex_);
     sync_locked();
     Key* key = find_key_locked(root, parts);
-    if (!key) return false;
+    if (!key)
+        return false;
     for (const auto& entry : key->children) out->push_back(entry.second->name);
     return true;
 }
@@ -866,7 +937,8 @@ bool RegistryStore::subkeys(RegistryRoot root, const std::wstring& path,
 bool RegistryStore::flush() {
     std::lock_guard<std::mutex> guard(mutex_);
     sync_locked();
-    if (held_fd_ < 0 || !identity_.exists) return true;
+    if (held_fd_ < 0 || !identity_.exists)
+        return true;
     bool ok = ::fsync(held_fd_) == 0;
     int dir = ::open(root_folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -908,7 +980,8 @@ int RegistryStore::poll() {
         {
             std::lock_guard<std::mutex> guard(mutex_);
             auto it = watches_.find(id);
-            if (it == watches_.end()) continue;
+            if (it == watches_.end())
+                continue;
             callback = it->second.on_change;
         }
         if (callback) {

@@ -61,7 +61,7 @@ struct RegistryValue {
 //
 // Thread-safe: every operation may be called from any thread.
 class RegistryStore {
-public:
+  public:
     RegistryStore();
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
@@ -108,7 +108,7 @@ public:
         bool operator==(const Identity& o) const;
     };
 
-private:
+  private:
     struct Watch {
         RegistryRoot root;
         std::wstring path, name;

@@ -23,10 +23,12 @@ void set_launch_recorder(LaunchRecorder* r) {
 }
 
 bool launch(const std::vector<std::string>& argv) {
-    if (argv.empty() || argv[0].empty()) return false;
+    if (argv.empty() || argv[0].empty())
+        return false;
     {
         std::lock_guard<std::mutex> guard(recorder_mutex);
-        if (recorder) return recorder->on_launch(argv);
+        if (recorder)
+            return recorder->on_launch(argv);
     }
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -34,7 +36,8 @@ bool launch(const std::vector<std::string>& argv) {
     args.push_back(nullptr);
     pid_t pid = 0;
     // posix_spawnp reports a program that cannot be executed as an error.
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return false;
     // Nobody keeps the started program; its end is collected so that it leaves
     // no zombie behind.
     std::thread([pid] {

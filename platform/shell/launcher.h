@@ -7,7 +7,7 @@ namespace platform {
 
 // Takes the launches in place of the host, for tests.
 class LaunchRecorder {
-public:
+  public:
     virtual ~LaunchRecorder() = default;
     // Whether the launch counts as started.
     virtual bool on_launch(const std::vector<std::string>& argv) = 0;

@@ -30,18 +30,22 @@ std::wstring file_part(const std::wstring& path) {
 
 ModuleHandle load_module(const std::wstring& path) {
     std::wstring name = file_part(path);
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     Table& t = table();
     std::lock_guard<std::mutex> guard(t.mutex);
     for (const ModuleHandle& m : t.modules)
-        if (same_name(m->name, name)) return m;
+        if (same_name(m->name, name))
+            return m;
     return nullptr;
 }
 
 ModuleProc module_function(const ModuleHandle& module, const std::string& name) {
-    if (!module) return nullptr;
+    if (!module)
+        return nullptr;
     for (const ModuleExport& e : module->exports)
-        if (e.name == name) return e.address;
+        if (e.name == name)
+            return e.address;
     return nullptr;
 }
 

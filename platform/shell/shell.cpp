@@ -4,8 +4,8 @@
 
 #include "platform/device/device_config.h"
 #include "platform/device/device_fs.h"
-#include "platform/shell/launcher.h"
 #include "platform/device/shell_folders.h"
+#include "platform/shell/launcher.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -25,7 +25,8 @@ std::vector<std::string> with_argument(const std::vector<std::string>& command,
             argv.push_back(word);
         }
     }
-    if (!placed) argv.push_back(value);
+    if (!placed)
+        argv.push_back(value);
     return argv;
 }
 
@@ -41,30 +42,36 @@ std::vector<std::string> shell_command(const std::wstring& device_path,
     auto config = device_config();
     if (same_name(device_path, L"iexplore.exe") ||
         same_device_path(device_path, L"\\Windows\\iexplore.exe")) {
-        if (arguments.empty() || arguments[0].empty()) return {};
+        if (arguments.empty() || arguments[0].empty())
+            return {};
         std::string address = to_utf8(arguments[0]);
         // An address that looks like an option would change what the browser does.
-        if (address[0] == '-') return {};
+        if (address[0] == '-')
+            return {};
         return with_argument(config->browser_command, address);
     }
     if (same_device_path(device_path, L"\\Windows\\Tmail.exe")) {
         for (size_t i = 0; i + 1 < arguments.size(); ++i) {
-            if (arguments[i] != L"-attach") continue;
+            if (arguments[i] != L"-attach")
+                continue;
             std::string file;
-            if (!existing_file(arguments[i + 1], &file)) return {};
+            if (!existing_file(arguments[i + 1], &file))
+                return {};
             return with_argument(config->mail_command, file);
         }
         return {};
     }
     if (same_device_path(device_path, program_file)) {
         std::string folder;
-        if (!host_path(program_folder, &folder)) return {};
+        if (!host_path(program_folder, &folder))
+            return {};
         std::vector<std::string> argv = {folder + "/vellomir"};
         for (const std::wstring& a : arguments) argv.push_back(to_utf8(a));
         return argv;
     }
     std::string file;
-    if (!existing_file(device_path, &file)) return {};
+    if (!existing_file(device_path, &file))
+        return {};
     return with_argument(config->browser_command, file);
 }
 

@@ -64,7 +64,7 @@ struct WaveBuffer {
 enum class WaveMessage { open, done, close };
 
 class WaveListener {
-public:
+  public:
     virtual ~WaveListener() = default;
     // Called on any thread, never while the device waits for the listener's own
     // thread; buffer is set for done only.
@@ -73,7 +73,7 @@ public:
 
 // A microphone. Every call returns a WaveResult.
 class WaveInput {
-public:
+  public:
     virtual ~WaveInput() = default;
     // Opens with the format; the open message follows (possibly later, from the
     // device's thread). A device that cannot open sends nothing.
@@ -91,7 +91,7 @@ public:
 
 // A speaker.
 class WaveOutput {
-public:
+  public:
     virtual ~WaveOutput() = default;
     virtual int open(const WaveFormat& format, WaveListener* listener) = 0;
     // Queues buffer->length bytes to play after those already queued.
@@ -106,7 +106,7 @@ public:
 };
 
 class WaveBackend {
-public:
+  public:
     virtual ~WaveBackend() = default;
     virtual std::unique_ptr<WaveInput> make_input() = 0;
     virtual std::unique_ptr<WaveOutput> make_output() = 0;

@@ -8,9 +8,12 @@ namespace platform {
 namespace {
 
 std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t le16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
 void put32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
 }
@@ -21,25 +24,28 @@ void put16(std::uint8_t* p, std::uint16_t v) {
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
+        if (f)
+            std::fclose(f);
     }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string format_text(const WaveFormat& f) {
-    return std::to_string(f.rate) + " Hz " + std::to_string(f.bits) + " bit " + std::to_string(f.channels) +
-           " ch";
+    return std::to_string(f.rate) + " Hz " + std::to_string(f.bits) + " bit " +
+           std::to_string(f.channels) + " ch";
 }
 
 class WavInputPort : public WavePort {
-public:
+  public:
     explicit WavInputPort(std::string path) : path_(std::move(path)) {}
 
     bool begin(const WaveFormat& format, std::string* error) override {
         WavFileInfo info;
-        if (!read_wav_info(path_, &info, error)) return false;
+        if (!read_wav_info(path_, &info, error))
+            return false;
         if (info.format != format) {
-            *error = path_ + " is " + format_text(info.format) + ", the device asked for " + format_text(format);
+            *error = path_ + " is " + format_text(info.format) + ", the device asked for " +
+                     format_text(format);
             return false;
         }
         file_.reset(std::fopen(path_.c_str(), "rb"));
@@ -52,7 +58,8 @@ public:
     }
 
     std::uint32_t read(std::uint8_t* out, std::uint32_t count) override {
-        if (!file_) return 0;
+        if (!file_)
+            return 0;
         std::uint32_t want = left_ < count ? std::uint32_t(left_) : count;
         std::uint32_t got = want ? std::uint32_t(std::fread(out, 1, want, file_.get())) : 0;
         left_ -= got;
@@ -61,14 +68,14 @@ public:
 
     void end() override { file_.reset(); }
 
-private:
+  private:
     std::string path_;
     FilePtr file_;
     std::uint64_t left_ = 0;
 };
 
 class WavOutputPort : public WavePort {
-public:
+  public:
     explicit WavOutputPort(std::string path) : path_(std::move(path)) {}
 
     bool begin(const WaveFormat& format, std::string* error) override {
@@ -85,7 +92,8 @@ public:
 
     void write(const std::uint8_t* bytes, std::uint32_t count) override {
         // A WAV file ends at 4 GiB; summed in 64 bits so that the test cannot wrap.
-        if (!file_ || std::uint64_t(size_) + count > 0xFFFFFF00u) return;
+        if (!file_ || std::uint64_t(size_) + count > 0xFFFFFF00u)
+            return;
         std::fseek(file_.get(), 0, SEEK_END);
         std::fwrite(bytes, 1, count, file_.get());
         size_ += count;
@@ -93,11 +101,12 @@ public:
     }
 
     void end() override {
-        if (file_) write_header();
+        if (file_)
+            write_header();
         file_.reset();
     }
 
-private:
+  private:
     void write_header() {
         std::uint8_t h[44];
         std::memcpy(h, "RIFF", 4);
@@ -135,8 +144,8 @@ bool read_wav_info(const std::string& host_path, WavFileInfo* info, std::string*
     long end = std::ftell(file.get());
     std::fseek(file.get(), 0, SEEK_SET);
     std::uint8_t riff[12];
-    if (end < 12 || std::fread(riff, 1, 12, file.get()) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    if (end < 12 || std::fread(riff, 1, 12, file.get()) != 12 ||
+        std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
         *error = host_path + " is not a RIFF WAVE file";
         return false;
     }
@@ -146,7 +155,8 @@ bool read_wav_info(const std::string& host_path, WavFileInfo* info, std::string*
     while (pos + 8 <= std::uint64_t(end)) {
         std::uint8_t head[8];
         std::fseek(file.get(), long(pos), SEEK_SET);
-        if (std::fread(head, 1, 8, file.get()) != 8) break;
+        if (std::fread(head, 1, 8, file.get()) != 8)
+            break;
         std::uint64_t size = le32(head + 4);
         std::uint64_t body = pos + 8;
         std::uint64_t available = std::uint64_t(end) - body;

@@ -19,21 +19,27 @@ constexpr unsigned MM_WIM_DATA = 960;
 
 // Posts one device's messages to a thread's queue.
 class ThreadWaveListener : public WaveListener {
-public:
+  public:
     ThreadWaveListener(ThreadId thread, bool input, std::uintptr_t tag)
         : thread_(thread), input_(input), tag_(tag) {}
 
     void on_wave(WaveMessage message, WaveBuffer* buffer) override {
         unsigned number = 0;
         switch (message) {
-        case WaveMessage::open: number = input_ ? MM_WIM_OPEN : MM_WOM_OPEN; break;
-        case WaveMessage::done: number = input_ ? MM_WIM_DATA : MM_WOM_DONE; break;
-        case WaveMessage::close: number = input_ ? MM_WIM_CLOSE : MM_WOM_CLOSE; break;
+            case WaveMessage::open:
+                number = input_ ? MM_WIM_OPEN : MM_WOM_OPEN;
+                break;
+            case WaveMessage::done:
+                number = input_ ? MM_WIM_DATA : MM_WOM_DONE;
+                break;
+            case WaveMessage::close:
+                number = input_ ? MM_WIM_CLOSE : MM_WOM_CLOSE;
+                break;
         }
         post_thread_message(thread_, number, tag_, reinterpret_cast<std::intptr_t>(buffer));
     }
 
-private:
+  private:
     const ThreadId thread_;
     const bool input_;
     const std::uintptr_t tag_;

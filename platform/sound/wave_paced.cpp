@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 class NullPort : public WavePort {
-public:
+  public:
     bool begin(const WaveFormat& format, std::string*) override {
         silence_ = format.bits == 8 ? 128 : 0;
         return true;
@@ -17,13 +17,15 @@ public:
         return count;
     }
 
-private:
+  private:
     std::uint8_t silence_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<WavePort> make_null_port() { return std::make_unique<NullPort>(); }
+std::unique_ptr<WavePort> make_null_port() {
+    return std::make_unique<NullPort>();
+}
 
 PacedWaveDevice::PacedWaveDevice(std::unique_ptr<WavePort> port, bool input, bool realtime)
     : port_(std::move(port)), input_(input), realtime_(realtime) {}
@@ -42,10 +44,13 @@ PacedWaveDevice::~PacedWaveDevice() {
 
 int PacedWaveDevice::open(const WaveFormat& format, WaveListener* listener) {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (open_) return wave_error;
-    if (!format.valid()) return wave_bad_format;
+    if (open_)
+        return wave_error;
+    if (!format.valid())
+        return wave_bad_format;
     std::string error;
-    if (!port_->begin(format, &error)) return wave_bad_device;
+    if (!port_->begin(format, &error))
+        return wave_bad_device;
     format_ = format;
     open_ = true;
     running_ = !input_;  // a speaker plays at once, a microphone waits for start
@@ -58,10 +63,12 @@ int PacedWaveDevice::open(const WaveFormat& format, WaveListener* listener) {
 }
 
 int PacedWaveDevice::add(WaveBuffer* buffer) {
-    if (!buffer || !buffer->data || buffer->length == 0) return wave_error;
+    if (!buffer || !buffer->data || buffer->length == 0)
+        return wave_error;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (!open_) return wave_invalid_handle;
+        if (!open_)
+            return wave_invalid_handle;
         buffer->done.store(false, std::memory_order_relaxed);
         buffer->recorded = 0;
         queue_.add(buffer);
@@ -73,18 +80,21 @@ int PacedWaveDevice::add(WaveBuffer* buffer) {
 int PacedWaveDevice::set_running(bool running) {
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (!open_) return wave_invalid_handle;
+        if (!open_)
+            return wave_invalid_handle;
         running_ = running;
     }
     changed_.notify_all();
-    if (input_ && !running) queue_.finish_current();
+    if (input_ && !running)
+        queue_.finish_current();
     return wave_ok;
 }
 
 int PacedWaveDevice::reset() {
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (!open_) return wave_invalid_handle;
+        if (!open_)
+            return wave_invalid_handle;
         running_ = input_ ? false : running_;
     }
     queue_.return_all();
@@ -94,13 +104,16 @@ int PacedWaveDevice::reset() {
 int PacedWaveDevice::close() {
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (!open_) return wave_invalid_handle;
-        if (queue_.size() > 0) return wave_still_playing;
+        if (!open_)
+            return wave_invalid_handle;
+        if (queue_.size() > 0)
+            return wave_still_playing;
         quit_ = true;
     }
     changed_.notify_all();
     queue_.wake();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable())
+        thread_.join();
     port_->end();
     {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -112,10 +125,12 @@ int PacedWaveDevice::close() {
 }
 
 void PacedWaveDevice::move_input(std::uint32_t count) {
-    if (source_ended_ || count == 0) return;
+    if (source_ended_ || count == 0)
+        return;
     scratch_.resize(count);
     std::uint32_t got = port_->read(scratch_.data(), count);
-    if (got > 0) queue_.fill(scratch_.data(), got);
+    if (got > 0)
+        queue_.fill(scratch_.data(), got);
     if (got < count) {
         // The end of the source: what was captured so far goes back at once.
         source_ended_ = true;
@@ -126,7 +141,8 @@ void PacedWaveDevice::move_input(std::uint32_t count) {
 void PacedWaveDevice::move_output(std::uint32_t count) {
     scratch_.resize(count);
     std::uint32_t got = queue_.drain(scratch_.data(), count);
-    if (got > 0) port_->write(scratch_.data(), got);
+    if (got > 0)
+        port_->write(scratch_.data(), got);
 }
 
 void PacedWaveDevice::run() {
@@ -139,7 +155,8 @@ void PacedWaveDevice::run() {
     for (;;) {
         {
             std::unique_lock<std::mutex> guard(mutex_);
-            if (quit_) return;
+            if (quit_)
+                return;
             if (!running_) {
                 changed_.wait_for(guard, std::chrono::milliseconds(50));
                 was_running = false;
@@ -172,10 +189,12 @@ void PacedWaveDevice::run() {
             continue;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        double due = std::chrono::duration<double>(clock::now() - base).count() * bytes_per_second - moved;
+        double due =
+            std::chrono::duration<double>(clock::now() - base).count() * bytes_per_second - moved;
         std::uint32_t count = std::uint32_t(due);
         count -= count % align;
-        if (count == 0) continue;
+        if (count == 0)
+            continue;
         moved += count;
         if (input_) {
             move_input(count);

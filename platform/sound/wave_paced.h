@@ -15,14 +15,21 @@ namespace platform {
 
 // Where a paced device's bytes come from or go to (a WAV file, nothing).
 class WavePort {
-public:
+  public:
     virtual ~WavePort() = default;
     // Prepares for the format; false with a reason in error when it cannot.
     virtual bool begin(const WaveFormat& format, std::string* error) = 0;
     // Input: up to count bytes into out; 0 at the end of the source.
-    virtual std::uint32_t read(std::uint8_t* out, std::uint32_t count) { (void)out; (void)count; return 0; }
+    virtual std::uint32_t read(std::uint8_t* out, std::uint32_t count) {
+        (void)out;
+        (void)count;
+        return 0;
+    }
     // Output: count bytes that were played.
-    virtual void write(const std::uint8_t* bytes, std::uint32_t count) { (void)bytes; (void)count; }
+    virtual void write(const std::uint8_t* bytes, std::uint32_t count) {
+        (void)bytes;
+        (void)count;
+    }
     virtual void end() {}
 };
 
@@ -30,7 +37,7 @@ public:
 // the queued buffers and a port, either at the format's byte rate (real time) or
 // as fast as the buffers allow.
 class PacedWaveDevice {
-public:
+  public:
     PacedWaveDevice(std::unique_ptr<WavePort> port, bool input, bool realtime);
     ~PacedWaveDevice();
 
@@ -40,7 +47,7 @@ public:
     int reset();
     int close();
 
-private:
+  private:
     void run();
     void move_input(std::uint32_t count);
     void move_output(std::uint32_t count);
@@ -61,22 +68,26 @@ private:
 };
 
 class PacedWaveInput : public WaveInput {
-public:
-    PacedWaveInput(std::unique_ptr<WavePort> port, bool realtime) : device_(std::move(port), true, realtime) {}
-    int open(const WaveFormat& format, WaveListener* listener) override { return device_.open(format, listener); }
+  public:
+    PacedWaveInput(std::unique_ptr<WavePort> port, bool realtime)
+        : device_(std::move(port), true, realtime) {}
+    int open(const WaveFormat& format, WaveListener* listener) override {
+        return device_.open(format, listener);
+    }
     int add_buffer(WaveBuffer* buffer) override { return device_.add(buffer); }
     int start() override { return device_.set_running(true); }
     int stop() override { return device_.set_running(false); }
     int reset() override { return device_.reset(); }
     int close() override { return device_.close(); }
 
-private:
+  private:
     PacedWaveDevice device_;
 };
 
 class PacedWaveOutput : public WaveOutput {
-public:
-    PacedWaveOutput(std::unique_ptr<WavePort> port, bool realtime) : device_(std::move(port), false, realtime) {}
+  public:
+    PacedWaveOutput(std::unique_ptr<WavePort> port, bool realtime)
+        : device_(std::move(port), false, realtime) {}
     int open(const WaveFormat& format, WaveListener* listener) override;
     int write(WaveBuffer* buffer) override { return device_.add(buffer); }
     int pause() override { return device_.set_running(false); }
@@ -85,7 +96,7 @@ public:
     int close() override { return device_.close(); }
     int set_volume(std::uint32_t) override { return wave_ok; }
 
-private:
+  private:
     PacedWaveDevice device_;
 };
 

@@ -12,7 +12,8 @@ void WaveQueue::set_listener(WaveListener* listener) {
 
 void WaveQueue::post(WaveMessage message, WaveBuffer* buffer) {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (listener_) listener_->on_wave(message, buffer);
+    if (listener_)
+        listener_->on_wave(message, buffer);
 }
 
 void WaveQueue::add(WaveBuffer* buffer) {
@@ -30,7 +31,8 @@ std::size_t WaveQueue::size() const {
 
 std::uint32_t WaveQueue::front_left() const {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (buffers_.empty()) return 0;
+    if (buffers_.empty())
+        return 0;
     const WaveBuffer* b = buffers_.front();
     std::uint32_t used = b->recorded > front_offset_ ? b->recorded : front_offset_;
     return b->length > used ? b->length - used : 0;
@@ -41,7 +43,8 @@ void WaveQueue::complete_front() {
     buffers_.pop_front();
     front_offset_ = 0;
     buffer->done.store(true, std::memory_order_release);
-    if (listener_) listener_->on_wave(WaveMessage::done, buffer);
+    if (listener_)
+        listener_->on_wave(WaveMessage::done, buffer);
 }
 
 template <typename Write>
@@ -50,21 +53,24 @@ std::uint32_t WaveQueue::fill_with(std::uint32_t count, Write write) {
     std::uint32_t taken = 0;
     while (taken < count && !buffers_.empty()) {
         WaveBuffer* buffer = buffers_.front();
-        std::uint32_t room = buffer->length > buffer->recorded ? buffer->length - buffer->recorded : 0;
+        std::uint32_t room =
+            buffer->length > buffer->recorded ? buffer->length - buffer->recorded : 0;
         std::uint32_t n = room < count - taken ? room : count - taken;
         if (n > 0) {
             write(buffer->data + buffer->recorded, taken, n);
             buffer->recorded += n;
             taken += n;
         }
-        if (buffer->recorded >= buffer->length) complete_front();
+        if (buffer->recorded >= buffer->length)
+            complete_front();
     }
     return taken;
 }
 
 std::uint32_t WaveQueue::fill(const std::uint8_t* bytes, std::uint32_t count) {
     return fill_with(count, [bytes](std::uint8_t* to, std::uint32_t from, std::uint32_t n) {
-        if (bytes) std::memcpy(to, bytes + from, n);
+        if (bytes)
+            std::memcpy(to, bytes + from, n);
     });
 }
 
@@ -76,7 +82,8 @@ std::uint32_t WaveQueue::fill_silence(std::uint8_t silence, std::uint32_t count)
 
 void WaveQueue::finish_current() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (!buffers_.empty() && buffers_.front()->recorded > 0) complete_front();
+    if (!buffers_.empty() && buffers_.front()->recorded > 0)
+        complete_front();
 }
 
 std::uint32_t WaveQueue::drain(std::uint8_t* out, std::uint32_t count) {
@@ -87,11 +94,13 @@ std::uint32_t WaveQueue::drain(std::uint8_t* out, std::uint32_t count) {
         std::uint32_t left = buffer->length > front_offset_ ? buffer->length - front_offset_ : 0;
         std::uint32_t n = left < count - given ? left : count - given;
         if (n > 0) {
-            if (out) std::memcpy(out + given, buffer->data + front_offset_, n);
+            if (out)
+                std::memcpy(out + given, buffer->data + front_offset_, n);
             front_offset_ += n;
             given += n;
         }
-        if (front_offset_ >= buffer->length) complete_front();
+        if (front_offset_ >= buffer->length)
+            complete_front();
     }
     return given;
 }

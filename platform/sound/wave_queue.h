@@ -15,7 +15,7 @@ namespace platform {
 // order the buffers were queued. Thread-safe; messages are posted under the
 // queue's mutex, so they reach the listener in order.
 class WaveQueue {
-public:
+  public:
     void set_listener(WaveListener* listener);
     void post(WaveMessage message, WaveBuffer* buffer = nullptr);
 
@@ -43,7 +43,7 @@ public:
     void wait_for_buffer(int milliseconds);
     void wake();
 
-private:
+  private:
     void complete_front();  // with mutex_ held
     // Hands up to count bytes to the queued buffers in order; write(destination,
     // offset in the input, n) fills each piece.

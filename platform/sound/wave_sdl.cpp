@@ -38,7 +38,7 @@ void quit_sdl_audio() {
 
 // One SDL device, capture or playback, over a queue of buffers.
 class SdlDevice {
-public:
+  public:
     explicit SdlDevice(bool capture) : capture_(capture) {}
     ~SdlDevice() {
         if (device_) {
@@ -48,9 +48,12 @@ public:
     }
 
     int open(const WaveFormat& format, WaveListener* listener) {
-        if (device_) return wave_error;
-        if (!format.valid()) return wave_bad_format;
-        if (!init_sdl_audio()) return wave_no_driver;
+        if (device_)
+            return wave_error;
+        if (!format.valid())
+            return wave_bad_format;
+        if (!init_sdl_audio())
+            return wave_no_driver;
         SDL_AudioSpec want;
         SDL_zero(want);
         want.freq = format.rate;
@@ -71,13 +74,16 @@ public:
         device_ = id;
         queue_.set_listener(listener);
         queue_.post(WaveMessage::open);
-        if (!capture_) SDL_PauseAudioDevice(device_, 0);
+        if (!capture_)
+            SDL_PauseAudioDevice(device_, 0);
         return wave_ok;
     }
 
     int add(WaveBuffer* buffer) {
-        if (!device_) return wave_invalid_handle;
-        if (!buffer || !buffer->data || buffer->length == 0) return wave_error;
+        if (!device_)
+            return wave_invalid_handle;
+        if (!buffer || !buffer->data || buffer->length == 0)
+            return wave_error;
         buffer->done.store(false, std::memory_order_relaxed);
         buffer->recorded = 0;
         queue_.add(buffer);
@@ -85,22 +91,28 @@ public:
     }
 
     int set_running(bool running) {
-        if (!device_) return wave_invalid_handle;
+        if (!device_)
+            return wave_invalid_handle;
         SDL_PauseAudioDevice(device_, running ? 0 : 1);
-        if (capture_ && !running) queue_.finish_current();
+        if (capture_ && !running)
+            queue_.finish_current();
         return wave_ok;
     }
 
     int reset() {
-        if (!device_) return wave_invalid_handle;
-        if (capture_) SDL_PauseAudioDevice(device_, 1);
+        if (!device_)
+            return wave_invalid_handle;
+        if (capture_)
+            SDL_PauseAudioDevice(device_, 1);
         queue_.return_all();
         return wave_ok;
     }
 
     int close() {
-        if (!device_) return wave_invalid_handle;
-        if (queue_.size() > 0) return wave_still_playing;
+        if (!device_)
+            return wave_invalid_handle;
+        if (queue_.size() > 0)
+            return wave_still_playing;
         // Waits for a running callback to finish.
         SDL_CloseAudioDevice(device_);
         device_ = 0;
@@ -111,13 +123,14 @@ public:
     }
 
     int set_volume(std::uint32_t volume) {
-        if (!device_) return wave_invalid_handle;
+        if (!device_)
+            return wave_invalid_handle;
         left_.store(volume & 0xFFFF);
         right_.store(volume >> 16);
         return wave_ok;
     }
 
-private:
+  private:
     static void SDLCALL callback(void* self, Uint8* stream, int length) {
         static_cast<SdlDevice*>(self)->move(stream, std::uint32_t(length));
     }
@@ -134,7 +147,8 @@ private:
 
     void apply_volume(Uint8* bytes, std::uint32_t count) {
         std::uint32_t gain[2] = {left_.load(), right_.load()};
-        if (gain[0] == 0xFFFF && gain[1] == 0xFFFF) return;
+        if (gain[0] == 0xFFFF && gain[1] == 0xFFFF)
+            return;
         int channels = format_.channels;
         if (format_.bits == 16) {
             for (std::uint32_t i = 0; i + 1 < count; i += 2) {
@@ -162,21 +176,25 @@ private:
 };
 
 class SdlInput : public WaveInput {
-public:
-    int open(const WaveFormat& format, WaveListener* listener) override { return d_.open(format, listener); }
+  public:
+    int open(const WaveFormat& format, WaveListener* listener) override {
+        return d_.open(format, listener);
+    }
     int add_buffer(WaveBuffer* buffer) override { return d_.add(buffer); }
     int start() override { return d_.set_running(true); }
     int stop() override { return d_.set_running(false); }
     int reset() override { return d_.reset(); }
     int close() override { return d_.close(); }
 
-private:
+  private:
     SdlDevice d_{true};
 };
 
 class SdlOutput : public WaveOutput {
-public:
-    int open(const WaveFormat& format, WaveListener* listener) override { return d_.open(format, listener); }
+  public:
+    int open(const WaveFormat& format, WaveListener* listener) override {
+        return d_.open(format, listener);
+    }
     int write(WaveBuffer* buffer) override { return d_.add(buffer); }
     int pause() override { return d_.set_running(false); }
     int restart() override { return d_.set_running(true); }
@@ -184,13 +202,17 @@ public:
     int close() override { return d_.close(); }
     int set_volume(std::uint32_t volume) override { return d_.set_volume(volume); }
 
-private:
+  private:
     SdlDevice d_{false};
 };
 
 }  // namespace
 
-std::unique_ptr<WaveInput> make_sdl_wave_input() { return std::make_unique<SdlInput>(); }
-std::unique_ptr<WaveOutput> make_sdl_wave_output() { return std::make_unique<SdlOutput>(); }
+std::unique_ptr<WaveInput> make_sdl_wave_input() {
+    return std::make_unique<SdlInput>();
+}
+std::unique_ptr<WaveOutput> make_sdl_wave_output() {
+    return std::make_unique<SdlOutput>();
+}
 
 }  // namespace platform

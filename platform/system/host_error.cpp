@@ -4,6 +4,8 @@
 
 namespace platform {
 
-unsigned host_error() { return static_cast<unsigned>(errno); }
+unsigned host_error() {
+    return static_cast<unsigned>(errno);
+}
 
 }  // namespace platform

@@ -11,7 +11,8 @@ namespace {
 
 std::uint64_t host_memory_available() {
     std::FILE* f = std::fopen("/proc/meminfo", "r");
-    if (!f) return std::numeric_limits<std::uint64_t>::max();
+    if (!f)
+        return std::numeric_limits<std::uint64_t>::max();
     char line[256];
     std::uint64_t result = std::numeric_limits<std::uint64_t>::max();
     while (std::fgets(line, sizeof line, f)) {

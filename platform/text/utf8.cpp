@@ -3,7 +3,8 @@
 namespace platform {
 
 void append_utf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -55,7 +56,8 @@ std::wstring from_utf8(const std::string& text) {
         }
         int i = 1;
         for (; i <= extra; ++i) {
-            if (p + i >= end || (p[i] & 0xC0) != 0x80) break;
+            if (p + i >= end || (p[i] & 0xC0) != 0x80)
+                break;
             c = (c << 6) | (p[i] & 0x3F);
         }
         if (i <= extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {

@@ -5,7 +5,9 @@ namespace {
 
 constexpr std::int64_t kMsPerDay = 86400000;
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int days_in_month(int year, int month) {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -38,7 +40,8 @@ bool system_time_to_file_time(const SystemTime& t, std::uint64_t* out) {
 }
 
 bool file_time_to_system_time(std::uint64_t file_time, SystemTime* out) {
-    if (file_time >> 63) return false;
+    if (file_time >> 63)
+        return false;
     std::uint64_t ms = file_time / file_time_units_per_ms;
     std::uint64_t days = ms / kMsPerDay;
     std::uint64_t in_day = ms % kMsPerDay;
@@ -50,7 +53,8 @@ bool file_time_to_system_time(std::uint64_t file_time, SystemTime* out) {
     std::uint64_t rest = days % 146097;
     while (true) {
         std::uint64_t length = is_leap(static_cast<int>(year)) ? 366 : 365;
-        if (rest < length) break;
+        if (rest < length)
+            break;
         rest -= length;
         ++year;
     }
@@ -70,6 +74,8 @@ bool file_time_to_system_time(std::uint64_t file_time, SystemTime* out) {
     return true;
 }
 
-int compare_file_time(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int compare_file_time(std::uint64_t a, std::uint64_t b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 }  // namespace platform

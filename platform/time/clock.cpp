@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 class HostClock : public Clock {
-public:
+  public:
     std::uint32_t tick_count() override {
         timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -58,28 +58,37 @@ SystemTime start_of_2000() {
 
 }  // namespace
 
-std::uint32_t tick_count() { return current().tick_count(); }
+std::uint32_t tick_count() {
+    return current().tick_count();
+}
 
-SystemTime local_time() { return current().local_time(); }
+SystemTime local_time() {
+    return current().local_time();
+}
 
 bool local_file_time(std::int64_t unix_seconds, std::int64_t nanoseconds, std::uint64_t* out) {
     tm parts;
     time_t seconds = static_cast<time_t>(unix_seconds);
-    if (!localtime_r(&seconds, &parts)) return false;
+    if (!localtime_r(&seconds, &parts))
+        return false;
     // Seconds from 1601-01-01 to 1970-01-01.
     constexpr std::int64_t kUnixEpoch = 11644473600;
     std::int64_t local = unix_seconds + parts.tm_gmtoff + kUnixEpoch;
-    if (local < 0 || nanoseconds < 0 || nanoseconds >= 1000000000) return false;
+    if (local < 0 || nanoseconds < 0 || nanoseconds >= 1000000000)
+        return false;
     // A file time holds less than 2^63 units (up to the year 30828); a later time
     // stamp would wrap round to some other date.
     constexpr std::uint64_t kLimit = 0x7FFFFFFFFFFFFFFFull;
     std::uint64_t units = static_cast<std::uint64_t>(nanoseconds / 100);
-    if (static_cast<std::uint64_t>(local) > (kLimit - units) / 10000000u) return false;
+    if (static_cast<std::uint64_t>(local) > (kLimit - units) / 10000000u)
+        return false;
     *out = static_cast<std::uint64_t>(local) * 10000000u + units;
     return true;
 }
 
-void install_clock(Clock* clock) { installed.store(clock, std::memory_order_release); }
+void install_clock(Clock* clock) {
+    installed.store(clock, std::memory_order_release);
+}
 
 ManualClock::ManualClock() : ManualClock(0, start_of_2000()) {}
 
@@ -113,7 +122,8 @@ void ManualClock::set_ticks(std::uint32_t ticks) {
 
 bool ManualClock::set_local_time(const SystemTime& local) {
     std::uint64_t ft;
-    if (!system_time_to_file_time(local, &ft)) return false;
+    if (!system_time_to_file_time(local, &ft))
+        return false;
     std::lock_guard<std::mutex> guard(mutex_);
     local_file_time_ = ft;
     return true;

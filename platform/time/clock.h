@@ -12,7 +12,7 @@ namespace platform {
 // frame tick all read it, so a test that installs a ManualClock runs them on test
 // time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::uint32_t tick_count() = 0;
     virtual SystemTime local_time() = 0;
@@ -34,7 +34,7 @@ void install_clock(Clock* clock);
 
 // A clock that moves only when told. Safe from any thread.
 class ManualClock : public Clock {
-public:
+  public:
     // Starts at tick 0 and 2000-01-01 00:00:00.000 (a Saturday).
     ManualClock();
     ManualClock(std::uint32_t ticks, const SystemTime& local);
@@ -48,7 +48,7 @@ public:
     // False (nothing changed) when the time is no valid date and time.
     bool set_local_time(const SystemTime& local);
 
-private:
+  private:
     std::mutex mutex_;
     std::uint32_t ticks_ = 0;
     std::uint64_t local_file_time_ = 0;

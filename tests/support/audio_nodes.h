@@ -17,7 +17,7 @@ namespace test {
 // left) and remembers the amounts it was asked for. push_all() pushes them.
 template <class T>
 class SourceNode : public Producer<T> {
-public:
+  public:
     void add(const T& chunk) { queue.push_back(chunk); }
 
     void get_data(T& out, s32 max_frames) override {
@@ -45,7 +45,7 @@ public:
 // Keeps every chunk it is given, under its own lock.
 template <class T>
 class SinkNode : public Consumer<T> {
-public:
+  public:
     void on_data(const T& chunk) override {
         Lock guard(this->lock());
         chunks.push_back(chunk);
@@ -67,7 +67,8 @@ std::vector<u8> joined_bytes(const std::vector<T>& chunks) {
 // 16-bit samples of a chunk (or any little-endian byte run).
 inline std::vector<s16> samples16(const u8* bytes, u32 size) {
     std::vector<s16> out(size / 2);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = s16(u16(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = s16(u16(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
     return out;
 }
 inline std::vector<s16> samples16(const AudioChunk& chunk) {
@@ -90,14 +91,17 @@ inline AudioChunk pcm16(const std::vector<s16>& samples, s32 rate, s32 channels 
 
 // A chunk of unsigned 8-bit samples.
 inline AudioChunk pcm8(const std::vector<u8>& samples, s32 rate, s32 channels = 1) {
-    return AudioChunk(SharedBuffer(u32(samples.size()), samples.data()), AudioFormat{channels, 8, rate});
+    return AudioChunk(SharedBuffer(u32(samples.size()), samples.data()),
+                      AudioFormat{channels, 8, rate});
 }
 
 // count samples of a sine of the given amplitude and frequency.
-inline std::vector<s16> sine(size_t count, double amplitude, double hertz, s32 rate, double phase = 0.0) {
+inline std::vector<s16> sine(size_t count, double amplitude, double hertz, s32 rate,
+                             double phase = 0.0) {
     std::vector<s16> out(count);
     for (size_t i = 0; i < count; ++i) {
-        out[i] = s16(std::lround(amplitude * std::sin(phase + 2.0 * 3.14159265358979323846 * hertz * double(i) / rate)));
+        out[i] = s16(std::lround(
+            amplitude * std::sin(phase + 2.0 * 3.14159265358979323846 * hertz * double(i) / rate)));
     }
     return out;
 }

@@ -8,7 +8,7 @@ namespace test {
 
 // A log stream that keeps what was written.
 class CaptureLogStream : public LogStream {
-public:
+  public:
     void write(const wchar_t* begin, const wchar_t* end) override { text.append(begin, end); }
     void flush() override { ++flushes; }
 

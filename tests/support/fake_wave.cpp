@@ -4,8 +4,8 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/time/clock.h"
 #include "platform/sound/wave_queue.h"
+#include "platform/time/clock.h"
 
 namespace test {
 
@@ -37,7 +37,8 @@ using State = FakeWaveBackend::State;
 
 // Whole frames of format that the clock moved on since last_tick; the
 // remainder (in frame-milliseconds) is carried to the next call.
-std::uint32_t due_frames(const platform::WaveFormat& format, std::uint32_t& last_tick, std::uint64_t& carry) {
+std::uint32_t due_frames(const platform::WaveFormat& format, std::uint32_t& last_tick,
+                         std::uint64_t& carry) {
     std::uint32_t now = platform::tick_count();
     std::uint32_t elapsed = now - last_tick;
     last_tick = now;
@@ -48,7 +49,7 @@ std::uint32_t due_frames(const platform::WaveFormat& format, std::uint32_t& last
 }
 
 class FakeInput : public platform::WaveInput {
-public:
+  public:
     explicit FakeInput(std::shared_ptr<State> state) : state_(std::move(state)) {
         std::lock_guard<std::mutex> guard(state_->mutex);
         script_ = state_->input_script;
@@ -56,20 +57,24 @@ public:
     }
     ~FakeInput() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (state_->input == this) state_->input = nullptr;
+        if (state_->input == this)
+            state_->input = nullptr;
         queue.set_listener(nullptr);
     }
 
     int open(const platform::WaveFormat& format, platform::WaveListener* listener) override {
         {
             std::lock_guard<std::mutex> guard(state_->mutex);
-            if (script_.open_result != platform::wave_ok) return script_.open_result;
-            if (open_ || !format.valid()) return platform::wave_bad_format;
+            if (script_.open_result != platform::wave_ok)
+                return script_.open_result;
+            if (open_ || !format.valid())
+                return platform::wave_bad_format;
             open_ = true;
             format_ = format;
             ++state_->input_opens;
             queue.set_listener(listener);
-            if (!script_.hold_open_message) queue.post(platform::WaveMessage::open);
+            if (!script_.hold_open_message)
+                queue.post(platform::WaveMessage::open);
         }
         if (script_.open_lingers_ms > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(script_.open_lingers_ms));
@@ -78,7 +83,8 @@ public:
     }
     int add_buffer(platform::WaveBuffer* buffer) override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_) return platform::wave_invalid_handle;
+        if (!open_)
+            return platform::wave_invalid_handle;
         buffer->done.store(false);
         buffer->recorded = 0;
         queue.add(buffer);
@@ -86,30 +92,36 @@ public:
     }
     int start() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_) return platform::wave_invalid_handle;
-        if (script_.start_result != platform::wave_ok) return script_.start_result;
+        if (!open_)
+            return platform::wave_invalid_handle;
+        if (script_.start_result != platform::wave_ok)
+            return script_.start_result;
         started = true;
         last_tick_ = platform::tick_count();
         return platform::wave_ok;
     }
     int stop() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_) return platform::wave_invalid_handle;
+        if (!open_)
+            return platform::wave_invalid_handle;
         started = false;
         queue.finish_current();
         return platform::wave_ok;
     }
     int reset() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_) return platform::wave_invalid_handle;
+        if (!open_)
+            return platform::wave_invalid_handle;
         started = false;
         queue.return_all();
         return platform::wave_ok;
     }
     int close() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_) return platform::wave_invalid_handle;
-        if (queue.size() > 0) return platform::wave_still_playing;
+        if (!open_)
+            return platform::wave_invalid_handle;
+        if (queue.size() > 0)
+            return platform::wave_still_playing;
         open_ = false;
         queue.post(platform::WaveMessage::close);
         queue.set_listener(nullptr);
@@ -118,7 +130,8 @@ public:
 
     // With the state's mutex held.
     void send_open() {
-        if (open_) queue.post(platform::WaveMessage::open);
+        if (open_)
+            queue.post(platform::WaveMessage::open);
     }
     int complete(int count) {
         int done = 0;
@@ -134,7 +147,8 @@ public:
 
     // With the state's mutex held.
     int follow_clock() {
-        if (!started) return 0;
+        if (!started)
+            return 0;
         std::uint32_t frames = due_frames(format_, last_tick_, carry_);
         std::vector<std::uint8_t> bytes(size_t(frames) * size_t(format_.block_align()));
         generate(bytes);
@@ -144,16 +158,18 @@ public:
     platform::WaveQueue queue;
     bool started = false;
 
-private:
+  private:
     int fill_counting(const std::vector<std::uint8_t>& bytes) {
         int done = 0;
         std::uint32_t at = 0;
         while (at < bytes.size() && queue.size() > 0) {
             std::uint32_t room = queue.front_left();
-            std::uint32_t n = std::uint32_t(bytes.size()) - at < room ? std::uint32_t(bytes.size()) - at : room;
+            std::uint32_t n =
+                std::uint32_t(bytes.size()) - at < room ? std::uint32_t(bytes.size()) - at : room;
             queue.fill(bytes.data() + at, n);
             at += n;
-            if (n == room) ++done;
+            if (n == room)
+                ++done;
         }
         return done;
     }
@@ -164,17 +180,18 @@ private:
             std::uint64_t k = state_->generated++;
             int value = 0;
             switch (state_->signal) {
-            case FakeSignal::ramp:
-                value = width == 2 ? int(std::int16_t(std::uint16_t(k))) : int(k & 0xFF) - 128;
-                break;
-            case FakeSignal::sine: {
-                double frame = double(k / std::uint64_t(format_.channels));
-                double v = state_->amplitude * std::sin(2 * 3.14159265358979323846 * state_->hertz * frame / format_.rate);
-                value = width == 2 ? int(std::lround(v)) : int(std::lround(v / 256));
-                break;
-            }
-            case FakeSignal::silence:
-                break;
+                case FakeSignal::ramp:
+                    value = width == 2 ? int(std::int16_t(std::uint16_t(k))) : int(k & 0xFF) - 128;
+                    break;
+                case FakeSignal::sine: {
+                    double frame = double(k / std::uint64_t(format_.channels));
+                    double v = state_->amplitude * std::sin(2 * 3.14159265358979323846 *
+                                                            state_->hertz * frame / format_.rate);
+                    value = width == 2 ? int(std::lround(v)) : int(std::lround(v / 256));
+                    break;
+                }
+                case FakeSignal::silence:
+                    break;
             }
             if (width == 2) {
                 bytes[i] = std::uint8_t(value & 0xFF);
@@ -194,7 +211,7 @@ private:
 };
 
 class FakeOutput : public platform::WaveOutput {
-public:
+  public:
     explicit FakeOutput(std::shared_ptr<State> state) : state_(std::move(state)) {
         std::lock_guard<std::mutex> guard(state_->mutex);
         script_ = state_->output_script;
@@ -202,14 +219,17 @@ public:
     }
     ~FakeOutput() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (state_->output == this) state_->output = nullptr;
+        if (state_->output == this)
+            state_->output = nullptr;
         queue.set_listener(nullptr);
     }
 
     int open(const platform::WaveFormat& format, platform::WaveListener* listener) override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (script_.open_result != platform::wave_ok) return script_.open_result;
-        if (is_open || !format.valid()) return platform::wave_bad_format;
+        if (script_.open_result != platform::wave_ok)
+            return script_.open_result;
+        if (is_open || !format.valid())
+            return platform::wave_bad_format;
         is_open = true;
         paused = false;
         ++state_->output_opens;
@@ -218,42 +238,52 @@ public:
         format_ = format;
         last_tick_ = platform::tick_count();
         queue.set_listener(listener);
-        if (!script_.hold_open_message) queue.post(platform::WaveMessage::open);
+        if (!script_.hold_open_message)
+            queue.post(platform::WaveMessage::open);
         return platform::wave_ok;
     }
     int write(platform::WaveBuffer* buffer) override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!is_open) return platform::wave_invalid_handle;
+        if (!is_open)
+            return platform::wave_invalid_handle;
         buffer->done.store(false);
         buffer->recorded = 0;
         queue.add(buffer);
-        if (state_->auto_output && !paused) play(1 << 30);
+        if (state_->auto_output && !paused)
+            play(1 << 30);
         return platform::wave_ok;
     }
     int pause() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!is_open) return platform::wave_invalid_handle;
+        if (!is_open)
+            return platform::wave_invalid_handle;
         paused = true;
         return platform::wave_ok;
     }
     int restart() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!is_open) return platform::wave_invalid_handle;
-        if (script_.start_result != platform::wave_ok) return script_.start_result;
+        if (!is_open)
+            return platform::wave_invalid_handle;
+        if (script_.start_result != platform::wave_ok)
+            return script_.start_result;
         paused = false;
-        if (state_->auto_output) play(1 << 30);
+        if (state_->auto_output)
+            play(1 << 30);
         return platform::wave_ok;
     }
     int reset() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!is_open) return platform::wave_invalid_handle;
+        if (!is_open)
+            return platform::wave_invalid_handle;
         queue.return_all();
         return platform::wave_ok;
     }
     int close() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!is_open) return platform::wave_invalid_handle;
-        if (queue.size() > 0) return platform::wave_still_playing;
+        if (!is_open)
+            return platform::wave_invalid_handle;
+        if (queue.size() > 0)
+            return platform::wave_still_playing;
         is_open = false;
         queue.post(platform::WaveMessage::close);
         queue.set_listener(nullptr);
@@ -261,7 +291,8 @@ public:
     }
     int set_volume(std::uint32_t volume) override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!is_open) return platform::wave_invalid_handle;
+        if (!is_open)
+            return platform::wave_invalid_handle;
         state_->volume = volume;
         return platform::wave_ok;
     }
@@ -283,7 +314,8 @@ public:
     // With the state's mutex held: plays what the clock moved on.
     int follow_clock() {
         std::uint32_t frames = due_frames(format_, last_tick_, carry_);
-        if (!is_open || paused || state_->auto_output) return 0;
+        if (!is_open || paused || state_->auto_output)
+            return 0;
         std::uint32_t bytes = frames * std::uint32_t(format_.block_align());
         int done = 0;
         while (bytes > 0 && queue.size() > 0) {
@@ -294,7 +326,8 @@ public:
             auto& segment = state_->played[segment_].bytes;
             segment.insert(segment.end(), out.begin(), out.end());
             bytes -= n;
-            if (n == left) ++done;
+            if (n == left)
+                ++done;
         }
         return done;
     }
@@ -303,7 +336,7 @@ public:
     bool is_open = false;
     bool paused = false;
 
-private:
+  private:
     std::shared_ptr<State> state_;
     FakeWaveScript script_;
     std::size_t segment_ = 0;
@@ -317,7 +350,9 @@ private:
 FakeWaveBackend::FakeWaveBackend() : state_(std::make_shared<State>()) {}
 FakeWaveBackend::~FakeWaveBackend() = default;
 
-std::unique_ptr<platform::WaveInput> FakeWaveBackend::make_input() { return std::make_unique<FakeInput>(state_); }
+std::unique_ptr<platform::WaveInput> FakeWaveBackend::make_input() {
+    return std::make_unique<FakeInput>(state_);
+}
 std::unique_ptr<platform::WaveOutput> FakeWaveBackend::make_output() {
     return std::make_unique<FakeOutput>(state_);
 }
@@ -339,7 +374,8 @@ void FakeWaveBackend::set_signal(FakeSignal signal, double hertz, double amplitu
 
 void FakeWaveBackend::send_open() {
     std::lock_guard<std::mutex> guard(state_->mutex);
-    if (state_->input) state_->input->send_open();
+    if (state_->input)
+        state_->input->send_open();
 }
 int FakeWaveBackend::complete_input(int count) {
     std::lock_guard<std::mutex> guard(state_->mutex);
@@ -402,11 +438,16 @@ std::vector<PlayedSegment> FakeWaveBackend::played() const {
 std::vector<std::uint8_t> FakeWaveBackend::played_bytes() const {
     std::lock_guard<std::mutex> guard(state_->mutex);
     std::vector<std::uint8_t> all;
-    for (const PlayedSegment& s : state_->played) all.insert(all.end(), s.bytes.begin(), s.bytes.end());
+    for (const PlayedSegment& s : state_->played)
+        all.insert(all.end(), s.bytes.begin(), s.bytes.end());
     return all;
 }
 
-FakeSound::FakeSound() : backend_(std::make_shared<FakeWaveBackend>()) { platform::set_wave_backend(backend_); }
-FakeSound::~FakeSound() { platform::set_wave_backend(nullptr); }
+FakeSound::FakeSound() : backend_(std::make_shared<FakeWaveBackend>()) {
+    platform::set_wave_backend(backend_);
+}
+FakeSound::~FakeSound() {
+    platform::set_wave_backend(nullptr);
+}
 
 }  // namespace test

@@ -18,7 +18,7 @@ struct FakeWaveScript {
     int open_result = platform::wave_ok;   // what open returns
     int start_result = platform::wave_ok;  // microphone start, or speaker restart
     bool hold_open_message = false;        // the open message waits for send_open()
-    int open_lingers_ms = 0;               // open returns this long after its message (a slow driver)
+    int open_lingers_ms = 0;  // open returns this long after its message (a slow driver)
 };
 
 // What the speaker played while one format was open.
@@ -28,7 +28,7 @@ struct PlayedSegment {
 };
 
 class FakeWaveBackend : public platform::WaveBackend {
-public:
+  public:
     FakeWaveBackend();
     ~FakeWaveBackend() override;
 
@@ -71,13 +71,13 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
 // Installs a fresh fake backend for the lifetime of the object.
 class FakeSound {
-public:
+  public:
     FakeSound();
     ~FakeSound();
     FakeSound(const FakeSound&) = delete;
@@ -85,7 +85,7 @@ public:
     FakeWaveBackend& operator*() { return *backend_; }
     FakeWaveBackend* operator->() { return backend_.get(); }
 
-private:
+  private:
     std::shared_ptr<FakeWaveBackend> backend_;
 };
 
@@ -102,7 +102,8 @@ template <class F>
 bool test::eventually(F condition, double seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

@@ -10,7 +10,7 @@ namespace test {
 
 // Records every launch instead of starting it, for the lifetime of the object.
 class LaunchLog : public platform::LaunchRecorder {
-public:
+  public:
     LaunchLog() { platform::set_launch_recorder(this); }
     ~LaunchLog() override { platform::set_launch_recorder(nullptr); }
     LaunchLog(const LaunchLog&) = delete;
@@ -29,7 +29,7 @@ public:
     // What a recorded launch answers.
     bool starts = true;
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::vector<std::string>> launches_;
 };

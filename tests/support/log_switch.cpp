@@ -6,18 +6,23 @@
 
 namespace test {
 
-LogSwitch::~LogSwitch() { set(0); }
+LogSwitch::~LogSwitch() {
+    set(0);
+}
 
 void LogSwitch::set(unsigned value) {
     os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", value);
     os::log();
 }
 
-std::string LogSwitch::bytes() const { return read_host_file(device_.host("Temp/Vellomir.exe.txt")); }
+std::string LogSwitch::bytes() const {
+    return read_host_file(device_.host("Temp/Vellomir.exe.txt"));
+}
 
 std::wstring LogSwitch::text() const {
     std::string raw = bytes();
-    if (raw.size() < 2) return std::wstring();
+    if (raw.size() < 2)
+        return std::wstring();
     return os::utf16le_to_wide(reinterpret_cast<const u8*>(raw.data()) + 2, raw.size() - 2);
 }
 

@@ -10,7 +10,7 @@ namespace test {
 // "Log", as a person would, and reads the log file back. Switches it off again
 // when it goes, so that the next device starts with a closed log.
 class LogSwitch {
-public:
+  public:
     explicit LogSwitch(const TempDevice& device) : device_(device) {}
     ~LogSwitch();
     LogSwitch(const LogSwitch&) = delete;
@@ -23,7 +23,7 @@ public:
     // Its text after the byte-order mark.
     std::wstring text() const;
 
-private:
+  private:
     const TempDevice& device_;
 };
 

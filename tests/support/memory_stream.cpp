@@ -7,7 +7,8 @@ namespace test {
 
 u32 MemoryStream::read(void* destination, u32 n) {
     reads.push_back(n);
-    if (position >= bytes.size()) return 0;
+    if (position >= bytes.size())
+        return 0;
     u32 take = std::min<u32>(n, static_cast<u32>(bytes.size()) - position);
     std::memcpy(destination, bytes.data() + position, take);
     position += take;
@@ -27,7 +28,8 @@ u32 MemoryStream::write(const void* source, u32 n) {
         take = static_cast<u32>(std::min<long long>(n, write_room));
         write_room -= take;
     }
-    if (bytes.size() < position + take) bytes.resize(position + take);
+    if (bytes.size() < position + take)
+        bytes.resize(position + take);
     std::memcpy(bytes.data() + position, source, take);
     position += take;
     return take;

@@ -10,7 +10,7 @@ namespace test {
 // A byte stream over a string that counts and records the calls made to it,
 // and can be told to take only so many bytes in all (then it answers short).
 class MemoryStream : public SeekableInputStream, public SeekableOutputStream {
-public:
+  public:
     MemoryStream() = default;
     explicit MemoryStream(std::string bytes) : bytes(std::move(bytes)) {}
 

@@ -25,15 +25,18 @@ struct DecodedMp3 {
 
 // The size of an ID3v2 tag at the start of bytes, header included; 0 when none.
 inline size_t id3v2_size(const std::string& bytes) {
-    if (bytes.size() < 10 || bytes.compare(0, 3, "ID3") != 0) return 0;
+    if (bytes.size() < 10 || bytes.compare(0, 3, "ID3") != 0)
+        return 0;
     auto b = [&](size_t i) { return size_t(u8(bytes[i]) & 0x7F); };
     return (((b(6) * 128 + b(7)) * 128 + b(8)) * 128 + b(9)) + 10;
 }
 
 inline s16 mad_to_s16(mad_fixed_t sample) {
     sample += (1L << (MAD_F_FRACBITS - 16));
-    if (sample >= MAD_F_ONE) sample = MAD_F_ONE - 1;
-    if (sample < -MAD_F_ONE) sample = -MAD_F_ONE;
+    if (sample >= MAD_F_ONE)
+        sample = MAD_F_ONE - 1;
+    if (sample < -MAD_F_ONE)
+        sample = -MAD_F_ONE;
     return s16(sample >> (MAD_F_FRACBITS + 1 - 16));
 }
 
@@ -51,12 +54,14 @@ inline DecodedMp3 decode_mp3(const std::string& file) {
     mad_stream_buffer(&stream, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     for (;;) {
         if (mad_frame_decode(&frame, &stream) != 0) {
-            if (stream.error == MAD_ERROR_BUFLEN) break;
+            if (stream.error == MAD_ERROR_BUFLEN)
+                break;
             if (MAD_RECOVERABLE(stream.error)) {
                 // The guard bytes at the end are not a frame.
                 if (stream.this_frame < reinterpret_cast<const unsigned char*>(bytes.data()) +
                                             bytes.size() - MAD_BUFFER_GUARD) {
-                    if (stream.error != MAD_ERROR_LOSTSYNC) ++out.errors;
+                    if (stream.error != MAD_ERROR_LOSTSYNC)
+                        ++out.errors;
                 }
                 continue;
             }
@@ -69,7 +74,8 @@ inline DecodedMp3 decode_mp3(const std::string& file) {
         out.channels.push_back(MAD_NCHANNELS(&frame.header));
         for (unsigned i = 0; i < synth.pcm.length; ++i) {
             out.left.push_back(mad_to_s16(synth.pcm.samples[0][i]));
-            if (synth.pcm.channels == 2) out.right.push_back(mad_to_s16(synth.pcm.samples[1][i]));
+            if (synth.pcm.channels == 2)
+                out.right.push_back(mad_to_s16(synth.pcm.samples[1][i]));
         }
     }
     mad_synth_finish(&synth);
@@ -91,12 +97,14 @@ inline double tone_hertz(const std::vector<s16>& samples, size_t from, size_t to
     int crossings = 0;
     for (size_t i = from + 1; i < to; ++i) {
         if (samples[i - 1] < 0 && samples[i] >= 0) {
-            if (crossings == 0) first = i;
+            if (crossings == 0)
+                first = i;
             last = i;
             ++crossings;
         }
     }
-    if (crossings < 2) return 0.0;
+    if (crossings < 2)
+        return 0.0;
     return double(crossings - 1) * rate / double(last - first);
 }
 

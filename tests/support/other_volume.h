@@ -8,7 +8,7 @@ namespace test {
 // (/dev/shm or /run/user/..., whichever differs), removed with the object.
 // folder() is empty when the host offers none; tests then skip.
 class OtherVolumeFolder {
-public:
+  public:
     explicit OtherVolumeFolder(const std::string& than);
     ~OtherVolumeFolder();
     OtherVolumeFolder(const OtherVolumeFolder&) = delete;
@@ -16,7 +16,7 @@ public:
 
     const std::string& folder() const { return folder_; }
 
-private:
+  private:
     std::string folder_;
 };
 

@@ -23,7 +23,8 @@ RecordChain::RecordChain(const std::wstring& path, s32 bit_rate, s32 boost_level
 }
 
 RecordChain::~RecordChain() {
-    for (Producer<AudioChunk>* node : std::vector<Producer<AudioChunk>*>{&tap, &boost, &meter, &duration, &buffer})
+    for (Producer<AudioChunk>* node :
+         std::vector<Producer<AudioChunk>*>{&tap, &boost, &meter, &duration, &buffer})
         connect<AudioChunk>(node, nullptr);
     connect<Mp3Chunk>(&encoder, nullptr);
 }

@@ -6,21 +6,21 @@
 #include "audio/devices/active_buffer.h"
 #include "audio/filters/boost_filter.h"
 #include "audio/filters/duration_counter.h"
+#include "audio/filters/level_meter.h"
+#include "audio/graph/filter.h"
 #include "audio/mp3/encoder_mp3.h"
 #include "audio/mp3/file_writer_mp3.h"
-#include "audio/graph/filter.h"
-#include "audio/filters/level_meter.h"
 
 namespace test {
 
 // Counts the bytes that pass, so that a test knows when its microphone's file
 // has gone through.
 class Tap : public Filter<AudioChunk> {
-public:
+  public:
     void transform(AudioChunk& out, const AudioChunk& in) override;
     u64 bytes();
 
-private:
+  private:
     u64 bytes_ = 0;
 };
 
@@ -28,7 +28,7 @@ private:
 // output to the MP3 file: tap, gain boost, level meter, duration counter,
 // ActiveBuffer, MP3 encoder, file writer. The microphone links itself to `tap`.
 class RecordChain {
-public:
+  public:
     RecordChain(const std::wstring& path, s32 bit_rate, s32 boost_level);
     // Unlinks every node, so that they can go in any order.
     ~RecordChain();

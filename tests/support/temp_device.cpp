@@ -12,8 +12,10 @@
 namespace test {
 
 TempDevice::TempDevice() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vellomir-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vellomir-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
     platform::set_device_root(root_);
 }

@@ -7,7 +7,7 @@ namespace test {
 // A fresh, empty device root in a temporary host folder for the lifetime of the
 // object; the device points back to the environment's root afterwards.
 class TempDevice {
-public:
+  public:
     TempDevice();
     ~TempDevice();
     TempDevice(const TempDevice&) = delete;
@@ -22,7 +22,7 @@ public:
     // Writes the device's device.ini and makes the device read it again.
     void write_device_ini(const std::string& text) const;
 
-private:
+  private:
     std::string root_;
 };
 

@@ -8,7 +8,7 @@ namespace test {
 // the host's clock comes back afterwards. Advance it to move timers, stopwatches
 // and the local time.
 class TestClock : public platform::ManualClock {
-public:
+  public:
     TestClock() { platform::install_clock(this); }
     TestClock(std::uint32_t ticks, const platform::SystemTime& local) : ManualClock(ticks, local) {
         platform::install_clock(this);

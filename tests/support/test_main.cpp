@@ -10,7 +10,7 @@ namespace {
 // the log reads one on every line): outside a TempDevice the device root is a
 // sandbox of this run, which the re-executed children of death tests share.
 class DeviceSandbox {
-public:
+  public:
     DeviceSandbox() {
         if (const char* inherited = std::getenv("VELLOMIR_TEST_SANDBOX"); inherited && *inherited) {
             setenv("VELLOMIR_DEVICE", inherited, 1);
@@ -18,20 +18,22 @@ public:
         }
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vellomir-tests-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
+        if (!mkdtemp(pattern.data()))
+            return;
         root_ = pattern;
         setenv("VELLOMIR_TEST_SANDBOX", root_.c_str(), 1);
         setenv("VELLOMIR_DEVICE", root_.c_str(), 1);
     }
     ~DeviceSandbox() {
-        if (root_.empty()) return;
+        if (root_.empty())
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
     DeviceSandbox(const DeviceSandbox&) = delete;
     DeviceSandbox& operator=(const DeviceSandbox&) = delete;
 
-private:
+  private:
     std::string root_;
 };
 

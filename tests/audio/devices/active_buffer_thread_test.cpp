@@ -35,7 +35,7 @@ u32 number_of(const AudioChunk& chunk) {
 // A session head that holds every chunk until released, so that the queue
 // fills up behind it.
 class GateSink : public Consumer<AudioChunk> {
-public:
+  public:
     void on_data(const AudioChunk& chunk) override {
         entered.set();
         open.wait();
@@ -55,9 +55,7 @@ public:
 template <class Head>
 struct Chain {
     Chain() { connect<AudioChunk>(&buffer, &head); }
-    ~Chain() {
-        connect<AudioChunk>(&buffer, nullptr);
-    }
+    ~Chain() { connect<AudioChunk>(&buffer, nullptr); }
     Head head;
     ActiveBuffer buffer;
 };
@@ -75,7 +73,7 @@ std::atomic<unsigned long long> MemoryStatus::bytes{0};
 
 TEST(ActiveBuffer, SlowSessionGetsEveryChunkOnceInOrderAndIdleIsReached) {
     class SlowSink : public Sink {
-    public:
+      public:
         void on_data(const AudioChunk& chunk) override {
             std::this_thread::sleep_for(std::chrono::microseconds(300));
             Sink::on_data(chunk);
@@ -186,7 +184,7 @@ TEST(ActiveBuffer, ResetEmptiesTheQueueAndItsByteCount) {
 TEST(ActiveBuffer, EveryPushIsDeliveredPromptlyWhateverTheGaps) {
     using clock = std::chrono::steady_clock;
     class TimingSink : public Consumer<AudioChunk> {
-    public:
+      public:
         void on_data(const AudioChunk& chunk) override {
             Lock guard(lock());
             arrivals.push_back({number_of(chunk), clock::now()});
@@ -202,8 +200,10 @@ TEST(ActiveBuffer, EveryPushIsDeliveredPromptlyWhateverTheGaps) {
         int micros = gap(random);
         // Mostly no gap or a tiny one, now and then a pause long enough for the
         // worker to fall asleep.
-        if (micros > 50) std::this_thread::sleep_for(std::chrono::microseconds(micros * 20));
-        else if (micros > 30) std::this_thread::yield();
+        if (micros > 50)
+            std::this_thread::sleep_for(std::chrono::microseconds(micros * 20));
+        else if (micros > 30)
+            std::this_thread::yield();
         pushed[i] = clock::now();
         chain.buffer.on_data(numbered(i));
     }
@@ -213,8 +213,11 @@ TEST(ActiveBuffer, EveryPushIsDeliveredPromptlyWhateverTheGaps) {
     double worst = 0;
     for (u32 i = 0; i < count; ++i) {
         ASSERT_EQ(chain.head.arrivals[i].first, i);
-        double ms = std::chrono::duration<double, std::milli>(chain.head.arrivals[i].second - pushed[i]).count();
-        if (ms > worst) worst = ms;
+        double ms =
+            std::chrono::duration<double, std::milli>(chain.head.arrivals[i].second - pushed[i])
+                .count();
+        if (ms > worst)
+            worst = ms;
     }
     EXPECT_LT(worst, 100.0);
 }
@@ -225,7 +228,7 @@ TEST(ActiveBuffer, EveryPushIsDeliveredPromptlyWhateverTheGaps) {
 // queue empty and goes to sleep.
 TEST(ActiveBuffer, APushAloneWakesTheWorkerEveryTime) {
     class Arrivals : public Consumer<AudioChunk> {
-    public:
+      public:
         void on_data(const AudioChunk& chunk) override {
             std::lock_guard<std::mutex> guard(mutex_);
             last_ = number_of(chunk);
@@ -235,14 +238,15 @@ TEST(ActiveBuffer, APushAloneWakesTheWorkerEveryTime) {
         // Generous: only a lost wake-up takes this long.
         bool wait_for_count(u32 count) {
             std::unique_lock<std::mutex> guard(mutex_);
-            return arrived_.wait_for(guard, std::chrono::seconds(20), [&] { return count_ >= count; });
+            return arrived_.wait_for(guard, std::chrono::seconds(20),
+                                     [&] { return count_ >= count; });
         }
         u32 last() {
             std::lock_guard<std::mutex> guard(mutex_);
             return last_;
         }
 
-    private:
+      private:
         std::mutex mutex_;
         std::condition_variable arrived_;
         u32 last_ = 0;
@@ -253,8 +257,10 @@ TEST(ActiveBuffer, APushAloneWakesTheWorkerEveryTime) {
     std::uniform_int_distribution<int> pause(0, 3);
     for (u32 i = 0; i < 3000; ++i) {
         int p = pause(random);
-        if (p == 1) std::this_thread::yield();
-        if (p == 2) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (p == 1)
+            std::this_thread::yield();
+        if (p == 2)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         chain.buffer.on_data(numbered(i));
         ASSERT_TRUE(chain.head.wait_for_count(i + 1)) << "chunk " << i << " never arrived";
         ASSERT_EQ(chain.head.last(), i);

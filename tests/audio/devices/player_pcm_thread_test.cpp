@@ -7,8 +7,8 @@
 
 #include "audio/devices/player_pcm.h"
 #include "core/threads/event.h"
-#include "tests/support/audio_nodes.h"
 #include "platform/sound/wave_file.h"
+#include "tests/support/audio_nodes.h"
 #include "tests/support/fake_wave.h"
 #include "tests/support/temp_device.h"
 #include "tests/support/test_clock.h"
@@ -19,7 +19,7 @@ namespace {
 // a time, under its own lock (it is pulled by the player thread while the test
 // thread looks on).
 class Source : public Producer<AudioChunk> {
-public:
+  public:
     void add(const AudioChunk& chunk) {
         std::lock_guard<std::mutex> guard(mutex_);
         chunks_.push_back(chunk);
@@ -41,13 +41,14 @@ public:
         }
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::deque<AudioChunk> chunks_;
 };
 
 // 16-bit samples counting up from first, in chunks of the given size.
-void add_ramp(Source& source, u32 samples, u32 chunk_samples, const AudioFormat& format, u32 first = 0) {
+void add_ramp(Source& source, u32 samples, u32 chunk_samples, const AudioFormat& format,
+              u32 first = 0) {
     for (u32 done = 0; done < samples;) {
         u32 n = samples - done < chunk_samples ? samples - done : chunk_samples;
         std::vector<s16> values(n);
@@ -81,8 +82,9 @@ TEST(PlayerPCM, BufferSizeAndVolumeWord) {
         double stored;
         u32 word;
     };
-    const Case cases[] = {{1.5, 1.0, 0xFFFFFFFFu}, {1.0, 1.0, 0xFFFFFFFFu}, {0.5, 0.5, 0x7FFF7FFFu},
-                          {0.0, 0.0, 0u},           {-1.0, 0.0, 0u},         {0.25, 0.25, 0x3FFF3FFFu}};
+    const Case cases[] = {{1.5, 1.0, 0xFFFFFFFFu}, {1.0, 1.0, 0xFFFFFFFFu},
+                          {0.5, 0.5, 0x7FFF7FFFu}, {0.0, 0.0, 0u},
+                          {-1.0, 0.0, 0u},         {0.25, 0.25, 0x3FFF3FFFu}};
     test::FakeSound sound;
     sound->set_auto_output(false);
     Chain chain;
@@ -120,7 +122,8 @@ TEST(PlayerPCM, PlaysARampByteForByteAndStopsAfterTheDrain) {
     EXPECT_FALSE(chain.player.is_stopped());
     ASSERT_TRUE(test::eventually([&] { return sound->output_queued() == 6; }));
     ASSERT_EQ(sound->complete_output(3), 3);
-    ASSERT_TRUE(test::eventually([&] { return sound->output_queued() == 5; }));  // 2 full, the part-filled last
+    ASSERT_TRUE(test::eventually(
+        [&] { return sound->output_queued() == 5; }));  // 2 full, the part-filled last
     EXPECT_FALSE(chain.player.is_stopped());
     ASSERT_EQ(sound->complete_output(4), 4);
     ASSERT_TRUE(test::eventually([&] { return sound->output_queued() == 1; }));
@@ -137,7 +140,8 @@ TEST(PlayerPCM, PlaysInStepWithTheClock) {
     test::FakeSound sound;
     sound->set_auto_output(false);
     Chain chain;
-    add_ramp(chain.source, 8800, 1000, AudioFormat{1, 16, 8000});  // 1.1 s: 5 full buffers and a half
+    add_ramp(chain.source, 8800, 1000,
+             AudioFormat{1, 16, 8000});  // 1.1 s: 5 full buffers and a half
     ASSERT_TRUE(chain.player.play());
     ASSERT_TRUE(test::eventually([&] { return sound->output_queued() == 6; }));
     for (int step = 0; step < 10; ++step) {
@@ -203,7 +207,8 @@ TEST(PlayerPCM, StopThenANewStreamNeverPlaysOldAudioAfterNew) {
     for (size_t i = 0; i < samples.size(); ++i) {
         ASSERT_GE(samples[i], last) << "old audio after new at sample " << i;
         last = samples[i];
-        if (samples[i] == rounds - 1) ++of_last;
+        if (samples[i] == rounds - 1)
+            ++of_last;
     }
     EXPECT_EQ(of_last, 8u * 2000u);  // the stream left playing played whole
 }
@@ -246,7 +251,8 @@ TEST(PlayerPCM, LateMessagesOfTheOldDeviceLeaveTheNewStreamAlone) {
         connect<AudioChunk>(&new_stream, &player);
         ASSERT_TRUE(player.play());
     }
-    ASSERT_TRUE(test::eventually([&] { return sound->output_opens() == 2 && sound->output_queued() == 2; }));
+    ASSERT_TRUE(test::eventually(
+        [&] { return sound->output_opens() == 2 && sound->output_queued() == 2; }));
     ASSERT_TRUE(test::eventually([&] {
         sound->complete_output(1);
         return player.is_stopped();
@@ -319,7 +325,8 @@ TEST(PlayerPCM, AFormatNoDeviceTakesLeavesItStopped) {
     const AudioFormat formats[] = {{1, 16, 2000000000}, {2, 16, 10000000}, {1, 8, 50000000},
                                    {1, 24, 22050},      {3, 16, 22050},    {1, 16, -8000}};
     for (const AudioFormat& format : formats) {
-        SCOPED_TRACE(testing::Message() << format.channels << "ch " << format.rate << " Hz " << format.bits << " bit");
+        SCOPED_TRACE(testing::Message()
+                     << format.channels << "ch " << format.rate << " Hz " << format.bits << " bit");
         EXPECT_EQ(PlayerPCM::buffer_size(format), 0);
         test::FakeSound sound;
         Chain chain;
@@ -336,7 +343,7 @@ TEST(PlayerPCM, AFormatNoDeviceTakesLeavesItStopped) {
 TEST(PlayerPCM, UnlinkingWaitsForAPullInProgress) {
     // Slow in its pull number `slow`: long enough for the test to unlink meanwhile.
     class SlowSource : public Source {
-    public:
+      public:
         explicit SlowSource(int slow) : slow_(slow) {}
         void get_data(AudioChunk& out, s32 max_frames) override {
             bool slow = ++calls_ == slow_;
@@ -345,12 +352,13 @@ TEST(PlayerPCM, UnlinkingWaitsForAPullInProgress) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
             Source::get_data(out, max_frames);
-            if (slow) left = true;
+            if (slow)
+                left = true;
         }
         Event entered{true};
         std::atomic<bool> left{false};
 
-    private:
+      private:
         const int slow_;
         std::atomic<int> calls_{0};
     };

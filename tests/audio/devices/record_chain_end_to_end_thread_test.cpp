@@ -29,7 +29,8 @@ TEST(RecordChain, ThreeSecondsFromTheFileMicrophoneBecomeAThreeSecondMp3) {
     test::TempDevice device;
     const s32 rate = 22050;
     const size_t samples = size_t(3 * rate);
-    test::write_host_file(device.host("mic.wav"), test::wav_file(test::sine(samples, 9000, 440, rate), u32(rate)));
+    test::write_host_file(device.host("mic.wav"),
+                          test::wav_file(test::sine(samples, 9000, 440, rate), u32(rate)));
     platform::WaveBackendConfig config;
     config.backend = "file";
     config.options["input"] = "mic.wav";
@@ -62,7 +63,8 @@ TEST(RecordChain, ThreeSecondsFromTheFileMicrophoneBecomeAThreeSecondMp3) {
     ASSERT_GE(mp3.left.size(), samples + lame_delay - 576);
     // Nothing lost at the end: the tone goes on into the last tenth of a second.
     const double middle = rms(mp3.left, lame_delay + size_t(rate), lame_delay + size_t(2 * rate));
-    const double tail = rms(mp3.left, lame_delay + samples - size_t(rate / 10), lame_delay + samples - 100);
+    const double tail =
+        rms(mp3.left, lame_delay + samples - size_t(rate / 10), lame_delay + samples - 100);
     EXPECT_GT(middle, 3000.0);
     EXPECT_GT(tail, 0.7 * middle);
 }

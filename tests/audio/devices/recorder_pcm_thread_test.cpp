@@ -23,7 +23,9 @@ std::vector<AudioChunk> chunks_of(Sink& sink) {
 
 // A recorder linked to a sink, unlinked before it goes, as its owner does.
 struct Chain {
-    Chain(s32 channels, s32 rate, s32 bits) : recorder(channels, rate, bits) { connect<AudioChunk>(&recorder, &sink); }
+    Chain(s32 channels, s32 rate, s32 bits) : recorder(channels, rate, bits) {
+        connect<AudioChunk>(&recorder, &sink);
+    }
     ~Chain() { connect<AudioChunk>(&recorder, nullptr); }
     RecorderPCM recorder;
     Sink sink;
@@ -36,11 +38,12 @@ TEST(RecorderPCM, BufferSizesAndFormatOfTheChunks) {
         s32 bits_per_second;
     };
     const Case cases[] = {
-        {1, 22050, 16, 8820, 352800},  {1, 44100, 16, 17640, 705600}, {1, 8000, 8, 1600, 64000},
-        {1, 11025, 8, 2204, 88200},    {2, 44100, 16, 35280, 1411200}, {2, 22050, 8, 8820, 352800},
+        {1, 22050, 16, 8820, 352800}, {1, 44100, 16, 17640, 705600},  {1, 8000, 8, 1600, 64000},
+        {1, 11025, 8, 2204, 88200},   {2, 44100, 16, 35280, 1411200}, {2, 22050, 8, 8820, 352800},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.channels << "ch " << c.rate << " Hz " << c.bits << " bit");
+        SCOPED_TRACE(testing::Message()
+                     << c.channels << "ch " << c.rate << " Hz " << c.bits << " bit");
         test::FakeSound sound;
         EXPECT_EQ(RecorderPCM::buffer_size(c.channels, c.rate, c.bits), s32(c.bytes));
         Chain chain(c.channels, c.rate, c.bits);
@@ -68,7 +71,8 @@ TEST(RecorderPCM, AFormatNoDeviceTakesAllocatesNothingAndDoesNotStart) {
         {1, 22050, 24},      {0, 22050, 16},    {-1, 22050, 16},  {1, -22050, 16},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.channels << "ch " << c.rate << " Hz " << c.bits << " bit");
+        SCOPED_TRACE(testing::Message()
+                     << c.channels << "ch " << c.rate << " Hz " << c.bits << " bit");
         test::FakeSound sound;
         EXPECT_EQ(RecorderPCM::buffer_size(c.channels, c.rate, c.bits), 0);
         Chain chain(c.channels, c.rate, c.bits);
@@ -92,7 +96,8 @@ TEST(RecorderPCM, BuffersDoneTogetherArriveInOrderAndContiguous) {
         int count = round % 3 + 1;
         ASSERT_EQ(sound->complete_input(count), count);
         expected += size_t(count);
-        ASSERT_TRUE(test::eventually([&] { return chunk_count(chain.sink) == expected; })) << "round " << round;
+        ASSERT_TRUE(test::eventually([&] { return chunk_count(chain.sink) == expected; }))
+            << "round " << round;
         ASSERT_TRUE(test::eventually([&] { return sound->input_queued() == 10; }));
     }
     std::vector<s16> samples = test::samples16(test::joined_bytes(chunks_of(chain.sink)));

@@ -36,12 +36,11 @@ TEST(BoostFilter, GainFollowsTheCurve) {
         s64 gain;
     };
     const Row rows[] = {
-        {1, 0, 0},          {1, 100, 16384},    {1, 750, 16384},    {1, 2000, 11264},
-        {1, 30000, 16384},  {1, 32768, 16384},
-        {2, 1000, 16384},   {2, -1000, 16384},  {2, 2000, 16384},   {2, 4000, 24576},
-        {2, -4000, 24576},  {2, 16000, 30720},  {2, 32768, 16384},  {2, 0, 0},
-        {4, 4000, 40960},   {4, 9000, 54613},   {4, 32768, 16384},
-        {8, 1999, 16384},   {8, 5500, 89367},   {8, 32768, 16384},
+        {1, 0, 0},         {1, 100, 16384},   {1, 750, 16384},   {1, 2000, 11264},
+        {1, 30000, 16384}, {1, 32768, 16384}, {2, 1000, 16384},  {2, -1000, 16384},
+        {2, 2000, 16384},  {2, 4000, 24576},  {2, -4000, 24576}, {2, 16000, 30720},
+        {2, 32768, 16384}, {2, 0, 0},         {4, 4000, 40960},  {4, 9000, 54613},
+        {4, 32768, 16384}, {8, 1999, 16384},  {8, 5500, 89367},  {8, 32768, 16384},
     };
     for (const Row& r : rows) {
         BoostFilter boost;
@@ -57,7 +56,8 @@ struct Output {
     std::vector<AudioChunk> chunks;
 };
 
-Output run(s32 level, const std::vector<s16>& in, std::vector<size_t> sizes, bool flush = true, s32 rate = kRate) {
+Output run(s32 level, const std::vector<s16>& in, std::vector<size_t> sizes, bool flush = true,
+           s32 rate = kRate) {
     BoostFilter boost;
     boost.set_level(level);
     test::SinkNode<AudioChunk> sink;
@@ -65,10 +65,12 @@ Output run(s32 level, const std::vector<s16>& in, std::vector<size_t> sizes, boo
     size_t at = 0;
     for (size_t i = 0; at < in.size(); ++i) {
         size_t n = std::min(sizes[i % sizes.size()], in.size() - at);
-        boost.on_data(pcm16(std::vector<s16>(in.begin() + long(at), in.begin() + long(at + n)), rate));
+        boost.on_data(
+            pcm16(std::vector<s16>(in.begin() + long(at), in.begin() + long(at + n)), rate));
         at += n;
     }
-    if (flush) boost.flush();
+    if (flush)
+        boost.flush();
     for (const AudioChunk& c : sink.chunks) EXPECT_EQ(c.format(), (AudioFormat{1, 16, rate}));
     return Output{samples16(test::joined_bytes(sink.chunks)), sink.chunks};
 }
@@ -105,13 +107,16 @@ TEST(BoostFilter, LouderSineIsRaisedByTheCurve) {
         ASSERT_EQ(r.out.size(), in.size());
         // The steady part, in every 100 ms.
         for (size_t from = second / 2; from + second / 10 <= in.size(); from += second / 10) {
-            EXPECT_NEAR(largest_magnitude(r.out, from, from + second / 10), c.expected, c.expected / 500)
+            EXPECT_NEAR(largest_magnitude(r.out, from, from + second / 10), c.expected,
+                        c.expected / 500)
                 << "boost " << c.level << ", amplitude " << c.amplitude << ", from " << from;
         }
     }
 }
 
-std::vector<s16> speech(size_t count, unsigned seed) { return test::speech_like(count, kRate, seed); }
+std::vector<s16> speech(size_t count, unsigned seed) {
+    return test::speech_like(count, kRate, seed);
+}
 
 TEST(BoostFilter, EverySampleComesOutOnceInOrder) {
     const std::vector<s16> in = speech(6 * kRate, 7);
@@ -138,7 +143,8 @@ TEST(BoostFilter, WithoutFlushTheTailIsHeldBack) {
     const std::vector<s16> in = sine(kRate, 4000, 220, kRate);
     Output held = run(4, in, {4410}, false);
     EXPECT_LT(held.out.size(), in.size());
-    EXPECT_GE(held.out.size(), in.size() - kRate / 10 - kRate / 100);  // 100 ms of look-ahead and part of a cycle
+    EXPECT_GE(held.out.size(),
+              in.size() - kRate / 10 - kRate / 100);  // 100 ms of look-ahead and part of a cycle
     // A chunk shorter than 100 ms waits whole.
     EXPECT_TRUE(run(2, sine(2000, 4000, 220, kRate), {2000}, false).out.empty());
     EXPECT_EQ(run(2, sine(2000, 4000, 220, kRate), {2000}, true).out.size(), 2000u);
@@ -159,7 +165,8 @@ TEST(BoostFilter, NoSignChangesAndNoWrapRound) {
         for (size_t i = 0; i < 40; ++i) in[at + i] = s16(in[at + i] > 0 ? 31000 : -31000);
     }
     const size_t tail = in.size() - 600;
-    for (size_t i = tail; i < in.size(); ++i) in[i] = s16(std::lround(28000 * std::sin(0.3 * double(i))));
+    for (size_t i = tail; i < in.size(); ++i)
+        in[i] = s16(std::lround(28000 * std::sin(0.3 * double(i))));
     const std::vector<s16> voiced = speech(3 * kRate, 11);
     in.insert(in.begin(), voiced.begin(), voiced.end());
 
@@ -168,10 +175,12 @@ TEST(BoostFilter, NoSignChangesAndNoWrapRound) {
         ASSERT_EQ(r.out.size(), in.size());
         size_t crossings_in = 0, crossings_out = 0;
         for (size_t i = 0; i < in.size(); ++i) {
-            ASSERT_GE(s32(in[i]) * s32(r.out[i]), 0) << "boost " << level << ", sample " << i << ": " << in[i]
-                                                     << " became " << r.out[i];
-            if (i > 0 && in[i - 1] * in[i] < 0) ++crossings_in;
-            if (i > 0 && r.out[i - 1] * r.out[i] < 0) ++crossings_out;
+            ASSERT_GE(s32(in[i]) * s32(r.out[i]), 0)
+                << "boost " << level << ", sample " << i << ": " << in[i] << " became " << r.out[i];
+            if (i > 0 && in[i - 1] * in[i] < 0)
+                ++crossings_in;
+            if (i > 0 && r.out[i - 1] * r.out[i] < 0)
+                ++crossings_out;
             if (i > 0 && in[i - 1] * in[i] <= 0) {
                 ASSERT_LE(r.out[i - 1] * r.out[i], 0) << "crossing at " << i;
             }
@@ -205,7 +214,8 @@ TEST(BoostFilter, PassesOtherFormatsAndBoostOneUntouched) {
         connect<AudioChunk>(&boost, &sink);
         boost.on_data(c.chunk);
         ASSERT_EQ(sink.chunks.size(), 1u) << c.what;
-        EXPECT_EQ(sink.chunks[0].data.bytes(), c.chunk.data.bytes()) << c.what << ": the very chunk";
+        EXPECT_EQ(sink.chunks[0].data.bytes(), c.chunk.data.bytes())
+            << c.what << ": the very chunk";
         EXPECT_EQ(sink.chunks[0].data.size(), c.chunk.data.size()) << c.what;
         EXPECT_EQ(sink.chunks[0].format(), c.chunk.format()) << c.what;
     }
@@ -230,8 +240,10 @@ TEST(BoostFilter, HeldSamplesGoOutBeforeNewerAudio) {
         test::SinkNode<AudioChunk> sink;
         connect<AudioChunk>(&boost, &sink);
         boost.on_data(pcm16(in, kRate));
-        ASSERT_LT(samples16(test::joined_bytes(sink.chunks)).size(), in.size()) << c.what << ": some are held";
-        if (c.boost_off) boost.set_level(1);
+        ASSERT_LT(samples16(test::joined_bytes(sink.chunks)).size(), in.size())
+            << c.what << ": some are held";
+        if (c.boost_off)
+            boost.set_level(1);
         boost.on_data(c.next);
         boost.flush();
         // All of the first chunk, in its format, before anything of the next.
@@ -256,7 +268,8 @@ TEST(BoostFilter, HeldSamplesGoOutBeforeNewerAudio) {
 std::vector<s16> swelling_sine(size_t count) {
     std::vector<s16> out = sine(count, 4000, 220, kRate, 0.5);
     const size_t swell = kRate * 15 / 100;
-    for (size_t i = 0; i < swell && i < count; ++i) out[i] = s16(out[i] * (0.1 + 0.9 * double(i) / double(swell)));
+    for (size_t i = 0; i < swell && i < count; ++i)
+        out[i] = s16(out[i] * (0.1 + 0.9 * double(i) / double(swell)));
     return out;
 }
 
@@ -288,7 +301,8 @@ TEST(BoostFilter, MoreThanASecondWithoutDominantPeakGoesOutUnchanged) {
     // Ever-louder cycles: no peak has 100 ms around it without a louder one.
     std::vector<s16> in(size_t(kRate) * 3 / 2);
     for (size_t i = 0; i < in.size(); ++i) {
-        in[i] = s16(std::lround((200 + double(i) * 0.6) * std::sin(2 * 3.14159265358979 * 220 * double(i) / kRate)));
+        in[i] = s16(std::lround((200 + double(i) * 0.6) *
+                                std::sin(2 * 3.14159265358979 * 220 * double(i) / kRate)));
     }
     Output r = run(4, in, {in.size()}, false);
     ASSERT_FALSE(r.out.empty());
@@ -303,8 +317,10 @@ TEST(BoostFilter, ProcessNeedsMoreThanItsLookAhead) {
     struct Case {
         s32 n, rate, bytes;
     };
-    const Case cases[] = {{0, kRate, 0}, {4410, 0, 0}, {2205, kRate, 0}, {2000, kRate, 0}, {-5, kRate, 0}};
-    for (const Case& c : cases) EXPECT_EQ(boost.process(s.data(), c.n, c.rate), c.bytes) << c.n << " at " << c.rate;
+    const Case cases[] = {
+        {0, kRate, 0}, {4410, 0, 0}, {2205, kRate, 0}, {2000, kRate, 0}, {-5, kRate, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(boost.process(s.data(), c.n, c.rate), c.bytes) << c.n << " at " << c.rate;
     // With 200 ms a stretch settles, and the last 100 ms wait.
     const s32 bytes = boost.process(s.data(), 4410, kRate);
     EXPECT_GT(bytes, 0);

@@ -11,21 +11,21 @@ TEST(AudioChunk, FramesFollowTheFormat) {
         s32 frames;
     };
     const Case cases[] = {
-        {0, 1, 16, 0},         // the empty chunk
-        {6400, 1, 16, 3200},   // 16-bit mono
-        {6400, 2, 16, 1600},   // 16-bit stereo
-        {6400, 1, 8, 6400},    // 8-bit mono
-        {6401, 2, 8, 3200},    // a trailing part frame is not counted
-        {4, 1, 4, 4},          // 4 bits take a byte each
-        {6400, 0, 16, 0},      // data without channels
-        {6400, 1, 0, 0},       // data without bits
-        {6400, -2, 16, 0},     // a format read from a bad file
+        {0, 1, 16, 0},        // the empty chunk
+        {6400, 1, 16, 3200},  // 16-bit mono
+        {6400, 2, 16, 1600},  // 16-bit stereo
+        {6400, 1, 8, 6400},   // 8-bit mono
+        {6401, 2, 8, 3200},   // a trailing part frame is not counted
+        {4, 1, 4, 4},         // 4 bits take a byte each
+        {6400, 0, 16, 0},     // data without channels
+        {6400, 1, 0, 0},      // data without bits
+        {6400, -2, 16, 0},    // a format read from a bad file
         {6400, 2, 0x7fffffff, 0},
     };
     for (const Case& c : cases) {
         AudioChunk chunk(SharedBuffer(c.bytes), AudioFormat{c.channels, c.bits, 8000});
-        EXPECT_EQ(chunk.frames(), c.frames) << c.bytes << " bytes, " << c.channels << " channels, "
-                                            << c.bits << " bits";
+        EXPECT_EQ(chunk.frames(), c.frames)
+            << c.bytes << " bytes, " << c.channels << " channels, " << c.bits << " bits";
     }
 }
 

@@ -17,7 +17,7 @@ AudioChunk bytes_chunk(const std::vector<u8>& bytes, AudioFormat format = kMono8
 
 // A coder of 4-byte blocks of 8-bit mono: a block codes to its bytes reversed.
 class FakeEncoder : public BlockFilter<GsmChunk> {
-public:
+  public:
     void make_block(AudioChunk& out, const AudioChunk& first) override {
         if (first.bits != 8 || first.channels != 1) {
             out = AudioChunk();
@@ -41,7 +41,8 @@ TEST(BlockFilter, GathersBytesIntoWholeBlocks) {
     const Case cases[] = {
         {"3, 5 and 2 bytes", {{1, 2, 3}, {4, 5, 6, 7, 8}, {9, 10}}, {4, 3, 2, 1, 8, 7, 6, 5}},
         {"a block in one chunk", {{1, 2, 3, 4}}, {4, 3, 2, 1}},
-        {"three blocks in one chunk", {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"three blocks in one chunk",
+         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
          {4, 3, 2, 1, 8, 7, 6, 5, 12, 11, 10, 9}},
         {"byte by byte", {{1}, {2}, {3}, {4}, {5}}, {4, 3, 2, 1}},
         {"too little for a block", {{1, 2, 3}}, {}},
@@ -62,8 +63,8 @@ TEST(BlockFilter, DropsChunksOfAnotherFormat) {
     connect<GsmChunk>(&encoder, &sink);
     encoder.on_data(bytes_chunk({1, 2, 3}));
     encoder.on_data(bytes_chunk({50, 51, 52}, AudioFormat{1, 8, 11025}));  // another rate
-    encoder.on_data(bytes_chunk({60, 61}, AudioFormat{2, 8, 8000}));      // stereo
-    encoder.on_data(AudioChunk());                                       // empty
+    encoder.on_data(bytes_chunk({60, 61}, AudioFormat{2, 8, 8000}));       // stereo
+    encoder.on_data(AudioChunk());                                         // empty
     encoder.on_data(bytes_chunk({4, 5}));
     // The partly gathered block survived the dropped chunks.
     EXPECT_EQ(test::joined_bytes(sink.chunks), (std::vector<u8>{4, 3, 2, 1}));
@@ -94,7 +95,7 @@ TEST(BlockFilter, ProducerSideHandsOutNothing) {
 // Decodes each 4-byte block to four 16-bit samples (mono 8000 Hz) of the byte
 // values; a chunk of another size than a whole number of blocks gives nothing.
 class FakeDecoder : public BlockDecoder<GsmChunk> {
-public:
+  public:
     void decode_block(AudioChunk& out, const GsmChunk& in) override {
         ++decoded;
         if (in.data.size() == 0 || in.data.size() % 4 != 0) {
@@ -128,13 +129,11 @@ TEST(BlockDecoder, HandsOutPendingSamplesInRequestedAmounts) {
         size_t pulls_so_far;
     };
     const Step steps[] = {
-        {3, {1, 2, 3}, 1},
-        {2, {4, 5}, 1},           // from what is pending: no pull
-        {10, {6, 7, 8}, 1},       // the rest of the block, not more
-        {2, {10, 11}, 3},         // the bad chunk was skipped
-        {8, {12, 13}, 3},
-        {4, {}, 4},               // end of the stream
-        {4, {}, 5},               // and it stays there
+        {3, {1, 2, 3}, 1},  {2, {4, 5}, 1},  // from what is pending: no pull
+        {10, {6, 7, 8}, 1},                  // the rest of the block, not more
+        {2, {10, 11}, 3},                    // the bad chunk was skipped
+        {8, {12, 13}, 3},   {4, {}, 4},      // end of the stream
+        {4, {}, 5},                          // and it stays there
     };
     for (const Step& s : steps) {
         AudioChunk out;

@@ -16,17 +16,18 @@ using test::pcm16;
 // Counts what it is given and checks that it was the linked consumer of the
 // producer at that moment (connect changes links under the consumer's lock).
 class CheckingSink : public Consumer<AudioChunk> {
-public:
+  public:
     explicit CheckingSink(Producer<AudioChunk>* feeder) : feeder_(feeder) {}
     void on_data(const AudioChunk& chunk) override {
         Lock guard(lock());
-        if (feeder_->consumer() != this) ++unlinked_deliveries;
+        if (feeder_->consumer() != this)
+            ++unlinked_deliveries;
         received += chunk.data.size();
     }
     u64 received = 0;
     int unlinked_deliveries = 0;
 
-private:
+  private:
     Producer<AudioChunk>* feeder_;
 };
 
@@ -49,9 +50,15 @@ TEST(GraphThreads, PushWhileAnotherThreadRelinks) {
     while (!started) std::this_thread::yield();
     for (int i = 0; i < relinks; ++i) {
         switch (i % 3) {
-            case 0: connect<AudioChunk>(&source, &first); break;
-            case 1: connect<AudioChunk>(&source, &second); break;
-            default: connect<AudioChunk>(&source, nullptr); break;
+            case 0:
+                connect<AudioChunk>(&source, &first);
+                break;
+            case 1:
+                connect<AudioChunk>(&source, &second);
+                break;
+            default:
+                connect<AudioChunk>(&source, nullptr);
+                break;
         }
     }
     done = true;
@@ -105,7 +112,7 @@ TEST(GraphThreads, RecordChainWithAGuiThreadAndAPulledChain) {
     // Pulled: the player asks the counter, which asks the meter, which asks a
     // source that keeps a lock of its own.
     class LockedSource : public Filter<AudioChunk> {
-    public:
+      public:
         void transform(AudioChunk& out, const AudioChunk&) override {
             out = pcm16(test::sine(441, 3000, 300, 22050), 22050);
         }
@@ -135,9 +142,12 @@ TEST(GraphThreads, RecordChainWithAGuiThreadAndAPulledChain) {
         (void)counter.seconds();
         (void)play_counter.seconds();
         boost.set_level(i % 7 == 0 ? 1 : 4);
-        if (i % 5 == 0) connect<AudioChunk>(&meter, nullptr);
-        if (i % 5 == 2) connect<AudioChunk>(&meter, &counter);
-        if (i % 11 == 0) boost.flush();
+        if (i % 5 == 0)
+            connect<AudioChunk>(&meter, nullptr);
+        if (i % 5 == 2)
+            connect<AudioChunk>(&meter, &counter);
+        if (i % 11 == 0)
+            boost.flush();
     }
     recording.join();
     playing.join();

@@ -11,7 +11,9 @@ namespace {
 using test::SinkNode;
 using test::SourceNode;
 
-AudioChunk chunk_of(u32 bytes) { return AudioChunk(SharedBuffer(bytes), AudioFormat{1, 16, 8000}); }
+AudioChunk chunk_of(u32 bytes) {
+    return AudioChunk(SharedBuffer(bytes), AudioFormat{1, 16, 8000});
+}
 
 TEST(Graph, ConnectKeepsBothSidesOfOneLink) {
     SourceNode<AudioChunk> p, q;
@@ -107,7 +109,7 @@ TEST(Graph, PullAsksTheProducer) {
 
 // Halves every chunk and counts what it did.
 class Halver : public Filter<AudioChunk> {
-public:
+  public:
     void transform(AudioChunk& out, const AudioChunk& in) override {
         ++calls;
         out = in;

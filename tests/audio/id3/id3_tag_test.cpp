@@ -17,7 +17,9 @@ namespace {
 
 using Bytes = std::string;
 
-Bytes b(const char* literal, size_t n) { return Bytes(literal, n); }
+Bytes b(const char* literal, size_t n) {
+    return Bytes(literal, n);
+}
 
 // A frame as stored: id, big-endian size, flags, body.
 Bytes frame(const char* id, const Bytes& body, u8 flag0 = 0, u8 flag1 = 0) {
@@ -47,7 +49,8 @@ Bytes header(u32 size, u8 major = 3, u8 flags = 0, u8 revision = 0) {
 
 Bytes body_of(const ID3v2Tag& tag, const char* id) {
     auto f = tag.find(id);
-    if (f == tag.frames().end()) return "<none>";
+    if (f == tag.frames().end())
+        return "<none>";
     return Bytes(reinterpret_cast<const char*>(f->body().bytes()), f->body().size());
 }
 
@@ -65,10 +68,18 @@ ID3v2Tag new_recording_tag() {
 TEST(ID3v2Tag, WritesANewTagWithItsFramesInOrderAndPadding) {
     test::MemoryStream out;
     ASSERT_TRUE(new_recording_tag().write(out, 0));
-    const Bytes frames =
-        b("TPE1\0\0\0\x07\0\0\0Record", 17) + b("TIT2\0\0\0\x11\0\0\0" "21.12.2026 20:43", 27) +
-        b("TALB\0\0\0\x09\0\0\0Incoming", 19) + b("TCON\0\0\0\x07\0\0\0Speech", 17) +
-        b("TYER\0\0\0\x05\0\0\0" "2026", 15) + b("TDAT\0\0\0\x05\0\0\0" "2112", 15);
+    const Bytes frames = b("TPE1\0\0\0\x07\0\0\0Record", 17) +
+                         b("TIT2\0\0\0\x11\0\0\0"
+                           "21.12.2026 20:43",
+                           27) +
+                         b("TALB\0\0\0\x09\0\0\0Incoming", 19) +
+                         b("TCON\0\0\0\x07\0\0\0Speech", 17) +
+                         b("TYER\0\0\0\x05\0\0\0"
+                           "2026",
+                           15) +
+                         b("TDAT\0\0\0\x05\0\0\0"
+                           "2112",
+                           15);
     // 110 bytes of frames + 1024 of padding = 1134, synch-safe 08 6E
     const Bytes expected = b("ID3\x03\0\0\0\0\x08\x6E", 10) + frames + Bytes(1024, '\0');
     EXPECT_EQ(out.bytes, expected);
@@ -88,7 +99,8 @@ TEST(ID3v2Tag, ARewriteInPlaceReproducesTheTagAndZeroesOnlyThePadding) {
     // Frames as another program may store them: flags set, a frame of an id the
     // system does not use, a duplicate; padding that is not zero.
     const Bytes frames = frame("TIT2", b("\0Old title", 10), 0x40, 0x00) +
-                         frame("COMM", b("\0eng\0hello", 10)) + frame("TIT2", b("\0dup", 4), 0, 0x01);
+                         frame("COMM", b("\0eng\0hello", 10)) +
+                         frame("TIT2", b("\0dup", 4), 0, 0x01);
     const u32 room = u32(frames.size()) + 40;
     const Bytes original = header(room) + frames + Bytes(40, '\x55') + "\xFF\xFB audio";
     test::MemoryStream in(original);
@@ -107,7 +119,8 @@ TEST(ID3v2Tag, ARewriteInPlaceReproducesTheTagAndZeroesOnlyThePadding) {
     ASSERT_TRUE(tag.write(shorter, size));
     const Bytes rebuilt = frame("TIT2", b("\0New", 4)) + frame("COMM", b("\0eng\0hello", 10)) +
                           frame("TIT2", b("\0dup", 4), 0, 0x01);
-    EXPECT_EQ(shorter.bytes, header(room) + rebuilt + Bytes(room - rebuilt.size(), '\0') + "\xFF\xFB audio");
+    EXPECT_EQ(shorter.bytes,
+              header(room) + rebuilt + Bytes(room - rebuilt.size(), '\0') + "\xFF\xFB audio");
 
     // A title that needs more room than the tag has writes nothing.
     tag.set_text("TIT2", std::wstring(60, L'x'));
@@ -176,8 +189,16 @@ TEST(ID3v2Tag, StoresPlainAsciiAsLatin1AndEverythingElseAsUtf16) {
         {"plain ASCII", L"Record", b("\0Record", 7), L"Record"},
         {"blank and DEL are plain", L" a~\x7F", b("\0 a~\x7F", 5), L" a~\x7F"},
         {"an accented letter", L"é", b("\x01\xFF\xFE\xE9\0", 5), L"é"},
-        {"one letter above 127 makes all UTF-16", L"Café", b("\x01\xFF\xFE" "C\0a\0f\0\xE9\0", 11), L"Café"},
-        {"a tab is not plain", L"a\tb", b("\x01\xFF\xFE" "a\0\t\0b\0", 9), L"a\tb"},
+        {"one letter above 127 makes all UTF-16", L"Café",
+         b("\x01\xFF\xFE"
+           "C\0a\0f\0\xE9\0",
+           11),
+         L"Café"},
+        {"a tab is not plain", L"a\tb",
+         b("\x01\xFF\xFE"
+           "a\0\t\0b\0",
+           9),
+         L"a\tb"},
         {"a NUL first", std::wstring(L"\0abc", 4), b("\0", 1), L""},
         {"a NUL cuts", std::wstring(L"ab\0cd", 5), b("\0ab", 3), L"ab"},
         {"above U+FFFF: a surrogate pair", L"\U0001F600!", b("\x01\xFF\xFE\x3D\xD8\x00\xDE!\0", 9),
@@ -213,20 +234,39 @@ TEST(ID3v2Tag, DecodesTextOfEveryForm) {
     const std::vector<Case> cases = {
         {"Latin-1", b("Caf\xE9", 4), L"Café", 4},
         {"Latin-1 stops at NUL", b("ab\0cd", 5), L"ab", 3},
-        {"UTF-16LE", b("\xFF\xFE" "a\0b\0", 6), L"ab", 6},
+        {"UTF-16LE",
+         b("\xFF\xFE"
+           "a\0b\0",
+           6),
+         L"ab", 6},
         {"UTF-16BE", b("\xFE\xFF\0a\0b", 6), L"ab", 6},
-        {"UTF-16 stops at NUL", b("\xFF\xFE" "a\0\0\0b\0", 8), L"a", 6},
-        {"a last single byte is not used", b("\xFF\xFE" "a\0b", 5), L"a", 4},
+        {"UTF-16 stops at NUL",
+         b("\xFF\xFE"
+           "a\0\0\0b\0",
+           8),
+         L"a", 6},
+        {"a last single byte is not used",
+         b("\xFF\xFE"
+           "a\0b",
+           5),
+         L"a", 4},
         {"surrogate pair big-endian", b("\xFE\xFF\xD8\x3D\xDE\x00", 6), L"\U0001F600", 6},
-        {"a lone surrogate", b("\xFF\xFE\x3D\xD8" "a\0", 6), L"\xFFFD" L"a", 6},
+        {"a lone surrogate",
+         b("\xFF\xFE\x3D\xD8"
+           "a\0",
+           6),
+         L"\xFFFD"
+         L"a",
+         6},
         {"a BOM alone is Latin-1", b("\xFF\xFE", 2), L"\xFF\xFE", 2},
         {"nothing", Bytes(), L"", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::wstring text = L"old";
-        EXPECT_EQ(decode_id3_text(reinterpret_cast<const u8*>(c.bytes.data()), int(c.bytes.size()), text),
-                  c.consumed);
+        EXPECT_EQ(
+            decode_id3_text(reinterpret_cast<const u8*>(c.bytes.data()), int(c.bytes.size()), text),
+            c.consumed);
         EXPECT_EQ(text, c.text);
     }
     // The encoding byte is not looked at: the byte-order mark decides.
@@ -238,7 +278,8 @@ TEST(ID3v2Tag, DecodesTextOfEveryForm) {
 }
 
 TEST(ID3v2Tag, FindsReplacesAndRemovesOnlyTheFirstFrameOfAnId) {
-    const Bytes frames = frame("TIT2", b("\0one", 4)) + frame("TPE1", b("\0me", 3)) + frame("TIT2", b("\0two", 4));
+    const Bytes frames =
+        frame("TIT2", b("\0one", 4)) + frame("TPE1", b("\0me", 3)) + frame("TIT2", b("\0two", 4));
     test::MemoryStream in(header(u32(frames.size())) + frames);
     ID3v2Tag tag;
     ASSERT_GT(tag.read(in), 0u);
@@ -270,7 +311,8 @@ TEST(ID3v2Tag, AcceptsOnlyAnId3v2Header) {
         {"unsynchronisation flag", header(22, 3, 0x80) + body, 32},
         {"experimental flag", header(22, 3, 0x20) + body, 32},
         {"extended header", header(32, 3, 0x40) + b("\0\0\0\x06\0\0\0\0\0\0", 10) + body, 42},
-        {"extended header with CRC", header(36, 3, 0x40) + b("\0\0\0\x0A\x80\0\0\0\0\0", 10) + "CRC!" + body, 46},
+        {"extended header with CRC",
+         header(36, 3, 0x40) + b("\0\0\0\x0A\x80\0\0\0\0\0", 10) + "CRC!" + body, 46},
         {"not ID3", "ID2" + header(22).substr(3) + body, 0},
         {"version 0xFF", header(22, 0xFF) + body, 0},
         {"revision 0xFF", header(22, 3, 0, 0xFF) + body, 0},
@@ -306,14 +348,27 @@ TEST(ID3v2Tag, ReadsFramesOnlyWithinTheDeclaredSize) {
     const Bytes mp3 = b("\xFF\xFB\x90\x64\0\0\x01\0\0\0", 10) + Bytes(600, '\x42');
     const u32 full = u32(one.size() + two.size());
     const std::vector<Case> cases = {
-        {"padding ends the list", header(full + 30) + one + Bytes(10, '\0') + two + Bytes(10, '\0'), full + 40, {L"one"}},
-        {"a full tag followed by MP3 bytes", header(full) + one + two + mp3, full + 10, {L"one", L"two"}},
-        {"a frame header passing the end", header(full + 5) + one + two + mp3, full + 15, {L"one", L"two"}},
+        {"padding ends the list",
+         header(full + 30) + one + Bytes(10, '\0') + two + Bytes(10, '\0'),
+         full + 40,
+         {L"one"}},
+        {"a full tag followed by MP3 bytes",
+         header(full) + one + two + mp3,
+         full + 10,
+         {L"one", L"two"}},
+        {"a frame header passing the end",
+         header(full + 5) + one + two + mp3,
+         full + 15,
+         {L"one", L"two"}},
         {"a body passing the end", header(full - 1) + one + two + mp3, full + 9, {L"one"}},
         {"a truncated body", header(full + 100) + one + two.substr(0, 12), full + 110, {L"one"}},
-        {"a huge size in a short file", header(0x0FFFFFFF) + one + b("TALB\x0F\xFF\xFF\xF0\0\0\0x", 11),
-         0x0FFFFFFF + 10, {L"one"}},
-        {"a size above the limit", header(0x0FFFFFFF) + one + b("TALB\x10\0\0\0\0\0\0x", 11), 0x0FFFFFFF + 10,
+        {"a huge size in a short file",
+         header(0x0FFFFFFF) + one + b("TALB\x0F\xFF\xFF\xF0\0\0\0x", 11),
+         0x0FFFFFFF + 10,
+         {L"one"}},
+        {"a size above the limit",
+         header(0x0FFFFFFF) + one + b("TALB\x10\0\0\0\0\0\0x", 11),
+         0x0FFFFFFF + 10,
          {L"one"}},
     };
     for (const Case& c : cases) {
@@ -339,16 +394,15 @@ TEST(ID3v2Tag, RewritesInPlaceOnlyTheKindOfTagItWrites) {
         bool rewritten;
     };
     const std::vector<Case> cases = {
-        {"version 2.3", 3, 0x00, true},
-        {"version 2.3 with an extended header", 3, 0x40, true},
-        {"version 2.4", 4, 0x00, false},
-        {"version 2.2", 2, 0x00, false},
+        {"version 2.3", 3, 0x00, true},     {"version 2.3 with an extended header", 3, 0x40, true},
+        {"version 2.4", 4, 0x00, false},    {"version 2.2", 2, 0x00, false},
         {"unsynchronised", 3, 0x80, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes original = header(60, c.major, c.flags);
-        if (c.flags & 0x40) original += b("\0\0\0\x06\0\0\0\0\0\0", 10);
+        if (c.flags & 0x40)
+            original += b("\0\0\0\x06\0\0\0\0\0\0", 10);
         original += frame("TIT2", b("\0old", 4));
         original.resize(70, '\0');
         original += "audio";
@@ -360,7 +414,8 @@ TEST(ID3v2Tag, RewritesInPlaceOnlyTheKindOfTagItWrites) {
         test::MemoryStream out(original);
         EXPECT_EQ(tag.write(out, size), c.rewritten);
         if (c.rewritten) {
-            EXPECT_EQ(out.bytes, header(60) + frame("TIT2", b("\0new", 4)) + Bytes(46, '\0') + "audio");
+            EXPECT_EQ(out.bytes,
+                      header(60) + frame("TIT2", b("\0new", 4)) + Bytes(46, '\0') + "audio");
         } else {
             EXPECT_EQ(out.bytes, original);
             EXPECT_TRUE(out.writes.empty());
@@ -394,7 +449,11 @@ TEST(ID3v2Tag, NamesThePictureTypeFromItsFirstBytes) {
         {"GIF87a", "GIF87a....", "image/gif"},
         {"GIF89a", "GIF89a....", "image/gif"},
         {"BMP", "BM........", "image/xyz"},
-        {"JPEG without JFIF marker", b("\xFF\xD8\xFF\xE1\0\x10" "Exif", 10), "image/xyz"},
+        {"JPEG without JFIF marker",
+         b("\xFF\xD8\xFF\xE1\0\x10"
+           "Exif",
+           10),
+         "image/xyz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,7 +476,8 @@ TEST(ID3v2Tag, NamesThePictureTypeFromItsFirstBytes) {
 
 // A tag as the lame command-line encoder writes it, read back and renamed.
 TEST(ID3v2Tag, ReadsAndRenamesATagThatLameWrites) {
-    if (!test::has_program("lame")) GTEST_SKIP() << "lame is not installed";
+    if (!test::has_program("lame"))
+        GTEST_SKIP() << "lame is not installed";
     test::TempDevice device;
     const std::string raw = device.host("tone.raw");
     test::write_host_file(raw, Bytes(44100 / 2 * 2, '\0'));
@@ -437,14 +497,43 @@ TEST(ID3v2Tag, ReadsAndRenamesATagThatLameWrites) {
         for (wchar_t ch : c.title) {
             // UTF-8 for lame's command line
             u32 u = u32(ch);
-            if (u < 0x80) title += char(u);
-            else if (u < 0x800) { title += char(0xC0 | (u >> 6)); title += char(0x80 | (u & 0x3F)); }
-            else { title += char(0xF0 | (u >> 18)); title += char(0x80 | ((u >> 12) & 0x3F));
-                   title += char(0x80 | ((u >> 6) & 0x3F)); title += char(0x80 | (u & 0x3F)); }
+            if (u < 0x80)
+                title += char(u);
+            else if (u < 0x800) {
+                title += char(0xC0 | (u >> 6));
+                title += char(0x80 | (u & 0x3F));
+            } else {
+                title += char(0xF0 | (u >> 18));
+                title += char(0x80 | ((u >> 12) & 0x3F));
+                title += char(0x80 | ((u >> 6) & 0x3F));
+                title += char(0x80 | (u & 0x3F));
+            }
         }
-        ASSERT_EQ(test::run_program({"lame", "--quiet", "-r", "-s", "44.1", "-m", "m", "--bitwidth", "16",
-                                     "--signed", "--little-endian", "-b", "64", "--id3v2-only", c.option,
-                                     "--tt", title, "--ta", "Artist", "--tl", "Album", "--ty", "2026", raw, mp3}),
+        ASSERT_EQ(test::run_program({"lame",
+                                     "--quiet",
+                                     "-r",
+                                     "-s",
+                                     "44.1",
+                                     "-m",
+                                     "m",
+                                     "--bitwidth",
+                                     "16",
+                                     "--signed",
+                                     "--little-endian",
+                                     "-b",
+                                     "64",
+                                     "--id3v2-only",
+                                     c.option,
+                                     "--tt",
+                                     title,
+                                     "--ta",
+                                     "Artist",
+                                     "--tl",
+                                     "Album",
+                                     "--ty",
+                                     "2026",
+                                     raw,
+                                     mp3}),
                   0);
         const Bytes before = test::read_host_file(mp3);
         File file(L"\\lame.mp3", FILE_READ_WRITE);

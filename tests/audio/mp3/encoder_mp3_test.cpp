@@ -12,7 +12,7 @@ namespace {
 // Stands in for LAME: counts the frames it is given, keeps their samples and
 // answers each call with a few recognisable bytes.
 class FakeLame : public LameCalls {
-public:
+  public:
     struct Call {
         std::vector<s16> left, right;
         int samples = 0;
@@ -21,7 +21,8 @@ public:
 
     lame_global_struct* create(s32 rate, s32 channels, s32 kbps) override {
         created.push_back({rate, channels, kbps});
-        if (fail_create) return nullptr;
+        if (fail_create)
+            return nullptr;
         return reinterpret_cast<lame_global_struct*>(&handle);
     }
     int frame_size(lame_global_struct*) override { return frame_samples; }
@@ -34,7 +35,8 @@ public:
         call.out_size = out_size;
         calls.push_back(call);
         int index = int(calls.size());
-        if (index == fail_at) return -1;
+        if (index == fail_at)
+            return -1;
         for (int i = 0; i < encode_bytes; ++i) out[i] = u8(index);
         return encode_bytes;
     }
@@ -131,9 +133,13 @@ TEST(EncoderMP3, SplitsStereoIntoPlanesAndWidensEightBits) {
     eight_bit[1] = 255;
     eight_bit[2] = 129;
     const std::vector<Case> cases = {
-        {"stereo: even samples left, odd right", test::pcm16(counting, 44100, 2),
-         {-1000, -998, -996, -994}, {-999, -997, -995, -993}},
-        {"mono: right plane silent", test::pcm16(counting, 44100, 1), {-1000, -999, -998, -997},
+        {"stereo: even samples left, odd right",
+         test::pcm16(counting, 44100, 2),
+         {-1000, -998, -996, -994},
+         {-999, -997, -995, -993}},
+        {"mono: right plane silent",
+         test::pcm16(counting, 44100, 1),
+         {-1000, -999, -998, -997},
          {0, 0, 0, 0}},
         {"8-bit around 128", test::pcm8(eight_bit, 44100), {-32768, 32512, 256, 0}, {0, 0, 0, 0}},
     };

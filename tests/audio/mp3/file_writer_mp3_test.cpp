@@ -15,7 +15,7 @@ namespace {
 // A file that keeps what is written to it and the size of every write, and
 // can be told to take only so many bytes in all.
 class FakeFile : public File {
-public:
+  public:
     explicit FakeFile(std::string* bytes, std::vector<u32>* writes)
         : File(L"\\no such folder\\none", FILE_READ), bytes_(bytes), writes_(writes) {}
 
@@ -23,7 +23,8 @@ public:
     u32 write(const void* source, u32 n) override {
         writes_->push_back(n);
         u32 take = room < 0 ? n : u32(std::min<long long>(n, room));
-        if (room >= 0) room -= take;
+        if (room >= 0)
+            room -= take;
         bytes_->insert(position_, static_cast<const char*>(source), take);
         position_ += take;
         return take;
@@ -37,7 +38,7 @@ public:
 
     long long room = -1;
 
-private:
+  private:
     std::string* bytes_;
     std::vector<u32>* writes_;
     size_t position_ = 0;
@@ -51,12 +52,13 @@ Mp3Chunk coded(u32 size, u8 first = 0) {
 
 std::string joined(const std::vector<Mp3Chunk>& chunks) {
     std::string out;
-    for (const Mp3Chunk& c : chunks) out.append(reinterpret_cast<const char*>(c.data.bytes()), u32(c.length));
+    for (const Mp3Chunk& c : chunks)
+        out.append(reinterpret_cast<const char*>(c.data.bytes()), u32(c.length));
     return out;
 }
 
 class FileWriterMP3Test : public testing::Test {
-protected:
+  protected:
     // A writer over a fake file that already holds old bytes.
     FileWriterMP3& make(bool append, const std::string& old = "", long long room = -1) {
         bytes = old;
@@ -138,7 +140,8 @@ TEST_F(FileWriterMP3Test, AShortWriteMakesTheWriterNotOkForGood) {
         s32 when_failed = -1;
         for (u32 size : c.chunks) {
             w.on_data(coded(size));
-            if (!w.is_ok() && when_failed < 0) when_failed = w.bytes_written();
+            if (!w.is_ok() && when_failed < 0)
+                when_failed = w.bytes_written();
         }
         EXPECT_FALSE(w.is_ok());
         EXPECT_EQ(writes.size(), c.writes_made) << "later chunks are dropped";
@@ -182,11 +185,17 @@ TEST_F(FileWriterMP3Test, DestructionWritesWhatIsStillBuffered) {
 // Real files of the device.
 TEST(FileWriterMP3Files, ANewFileThatGotNoByteIsDeletedAndAnAppendedOneKept) {
     test::TempDevice device;
-    { FileWriterMP3 w(L"\\My Documents\\empty.mp3", false); EXPECT_TRUE(w.is_ok()); }
+    {
+        FileWriterMP3 w(L"\\My Documents\\empty.mp3", false);
+        EXPECT_TRUE(w.is_ok());
+    }
     EXPECT_FALSE(std::ifstream(device.host("My Documents/empty.mp3")).good());
 
     test::write_host_file(device.host("My Documents/old.mp3"), "");
-    { FileWriterMP3 w(L"\\My Documents\\old.mp3", true); EXPECT_TRUE(w.is_ok()); }
+    {
+        FileWriterMP3 w(L"\\My Documents\\old.mp3", true);
+        EXPECT_TRUE(w.is_ok());
+    }
     EXPECT_TRUE(std::ifstream(device.host("My Documents/old.mp3")).good());
 
     {

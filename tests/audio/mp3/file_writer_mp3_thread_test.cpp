@@ -34,7 +34,8 @@ TEST(FileWriterMP3Thread, StatusIsPolledWhileAnotherThreadRecords) {
     while (!done) {
         EXPECT_TRUE(writer.is_ok());
         s32 now = writer.bytes_written();
-        if (now < last) grew_monotonically = false;
+        if (now < last)
+            grew_monotonically = false;
         last = now;
         std::this_thread::yield();
     }

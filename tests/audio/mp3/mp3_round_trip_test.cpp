@@ -24,7 +24,7 @@ struct Setting {
 // chunks of 0.1 s as the recorder hands them on, written and finished as a
 // recording's stop does it.
 void record_tone(const Setting& s, double seconds, const std::wstring& path, bool append,
-                        bool* finished) {
+                 bool* finished) {
     EncoderMP3 encoder(s.bit_rate);
     FileWriterMP3 writer(path, append);
     connect<Mp3Chunk>(&encoder, &writer);
@@ -37,7 +37,8 @@ void record_tone(const Setting& s, double seconds, const std::wstring& path, boo
         std::vector<s16> samples;
         for (size_t i = at; i < at + n; ++i) {
             samples.push_back(left[i]);
-            if (s.channels == 2) samples.push_back(right[i]);
+            if (s.channels == 2)
+                samples.push_back(right[i]);
         }
         encoder.on_data(test::pcm16(samples, s.rate, s.channels));
     }
@@ -48,18 +49,23 @@ void record_tone(const Setting& s, double seconds, const std::wstring& path, boo
 
 TEST(Mp3RoundTrip, KeepsRateBitRateDurationFrequencyAndLevel) {
     const std::vector<Setting> settings = {
-        {22050, 1, 32000}, {44100, 1, 64000}, {44100, 1, 96000}, {48000, 2, 320000},
+        {22050, 1, 32000},
+        {44100, 1, 64000},
+        {44100, 1, 96000},
+        {48000, 2, 320000},
         // the lowest preset's bit rate at the full rate: LAME would pick 22050 Hz itself
         {44100, 1, 32000},
     };
     for (const Setting& s : settings) {
-        SCOPED_TRACE(testing::Message() << s.rate << " Hz, " << s.channels << " ch, " << s.bit_rate);
+        SCOPED_TRACE(testing::Message()
+                     << s.rate << " Hz, " << s.channels << " ch, " << s.bit_rate);
         test::TempDevice device;
         const double seconds = 2.0;
         bool finished = false;
         record_tone(s, seconds, L"\\My Documents\\tone.mp3", false, &finished);
         EXPECT_TRUE(finished);
-        test::DecodedMp3 mp3 = test::decode_mp3(test::read_host_file(device.host("My Documents/tone.mp3")));
+        test::DecodedMp3 mp3 =
+            test::decode_mp3(test::read_host_file(device.host("My Documents/tone.mp3")));
         ASSERT_GT(mp3.frames, 0);
         EXPECT_EQ(mp3.errors, 0);
         for (int i = 0; i < mp3.frames; ++i) {
@@ -113,9 +119,8 @@ TEST(CreateMp3Encoder, KeepsEveryMp3RateAndResamplesOthers) {
         s32 rate, channels, kbps, out_rate;
     };
     const std::vector<Case> cases = {
-        {22050, 1, 32, 22050}, {44100, 1, 32, 44100}, {44100, 1, 64, 44100},
-        {44100, 1, 96, 44100}, {48000, 2, 320, 48000}, {8000, 1, 16, 8000},
-        {96000, 1, 64, 48000}, {7000, 1, 16, 8000},
+        {22050, 1, 32, 22050},  {44100, 1, 32, 44100}, {44100, 1, 64, 44100}, {44100, 1, 96, 44100},
+        {48000, 2, 320, 48000}, {8000, 1, 16, 8000},   {96000, 1, 64, 48000}, {7000, 1, 16, 8000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz " << c.kbps << " kbit/s");

@@ -14,20 +14,21 @@ namespace {
 
 // Completes its request inside DoCancel, or never when asked to hang.
 class Probe : public CActive {
-public:
+  public:
     explicit Probe(bool completes_on_cancel = true) : CActive(0), completes_(completes_on_cancel) {}
     int runs = 0;
     void RunL() override { ++runs; }
     void DoCancel() override {
-        if (completes_) notify();
+        if (completes_)
+            notify();
     }
 
-private:
+  private:
     bool completes_;
 };
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     os::Application app_{L"Test"};
 };
 
@@ -41,7 +42,8 @@ TEST_F(SchedulerTest, OneMessageRunsEveryCompletionInNotifyOrder) {
         void RunL() override {
             order->push_back(tag);
             // A completion queued by a RunL runs in the same pass.
-            if (chained) chained->notify();
+            if (chained)
+                chained->notify();
         }
         void DoCancel() override { notify(); }
     } a(&order, 1), b(&order, 2), c(&order, 3);
@@ -143,7 +145,8 @@ TEST(SchedulerDeathTest, MisuseEndsTheProcess) {
              p.notify();
              platform::pump_messages();
          },
-         "Gluck: Active object [0-9]+ is not marked active @ CActiveScheduler::process_actives\\(\\)"},
+         "Gluck: Active object [0-9]+ is not marked active @ "
+         "CActiveScheduler::process_actives\\(\\)"},
         {"destroyed while active",
          [] {
              os::Application app(L"T");
@@ -156,7 +159,8 @@ TEST(SchedulerDeathTest, MisuseEndsTheProcess) {
              os::Application app(L"T");
              (new Probe)->set_active();
          },
-         "Gluck: Some active objects still live while scheduler is terminating active_counter=1 @ "},
+         "Gluck: Some active objects still live while scheduler is terminating active_counter=1 "
+         "@ "},
         {"second application",
          [] {
              os::Application first(L"T");

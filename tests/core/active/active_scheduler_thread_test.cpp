@@ -12,10 +12,11 @@ namespace {
 
 // Completed by other threads; records the thread its RunL ran on.
 class Remote : public CActive {
-public:
+  public:
     Remote() : CActive(0) {}
     ~Remote() override {
-        if (worker.joinable()) worker.join();
+        if (worker.joinable())
+            worker.join();
     }
     std::atomic<int> runs{0};
     platform::ThreadId ran_on = 0;
@@ -33,7 +34,8 @@ public:
 
 void run_until(const std::atomic<int>& count, int wanted) {
     platform::Message m;
-    while (count.load() < wanted && platform::get_message(&m, 0, 0, 0)) platform::dispatch_message(m);
+    while (count.load() < wanted && platform::get_message(&m, 0, 0, 0))
+        platform::dispatch_message(m);
 }
 
 TEST(SchedulerThreads, NotifyFromAnotherThreadRunsRunLOnTheLoopsThread) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/active/application.h"
-#include "tests/support/test_clock.h"
 #include "platform/messages/message_queue.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -19,12 +19,14 @@ struct Fire {
     bool operator==(const Fire& o) const { return timer == o.timer && at == o.at; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Fire& f) { return out << f.timer << "@" << f.at; }
+std::ostream& operator<<(std::ostream& out, const Fire& f) {
+    return out << f.timer << "@" << f.at;
+}
 
 // Records which timer fired when; a timer named in periods is started again from
 // on_timer with its period until its count runs out.
 class Recorder : public TimerListener {
-public:
+  public:
     std::vector<Fire> fired;
     std::map<Timer*, std::string> names;
     std::map<Timer*, std::pair<double, int>> periods;
@@ -32,12 +34,13 @@ public:
     void on_timer(Timer& timer) override {
         fired.push_back({names[&timer], platform::tick_count()});
         auto it = periods.find(&timer);
-        if (it != periods.end() && it->second.second-- > 0) timer.start(it->second.first);
+        if (it != periods.end() && it->second.second-- > 0)
+            timer.start(it->second.first);
     }
 };
 
 class TimerTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr u32 kStart = 1000;
 
     TimerTest() { clock_.set_ticks(kStart); }
@@ -131,9 +134,9 @@ TEST_F(TimerTest, PeriodMadeByRestartingFromOnTimer) {
     recorder_.periods[&tick] = {0.2, 2};
     tick.start(0.2);
     run_for(1000);
-    EXPECT_EQ(recorder_.fired, (std::vector<Fire>{{"tick", kStart + 200},
-                                                  {"tick", kStart + 400},
-                                                  {"tick", kStart + 600}}));
+    EXPECT_EQ(recorder_.fired,
+              (std::vector<Fire>{
+                  {"tick", kStart + 200}, {"tick", kStart + 400}, {"tick", kStart + 600}}));
     EXPECT_FALSE(tick.is_active());
 }
 
@@ -143,7 +146,8 @@ TEST_F(TimerTest, LongDelaysStillFire) {
         u32 ms;
     };
     // 10,000 s is where an in-band "no timer" mark of 10,000,000 ms would begin.
-    for (const Case& c : std::vector<Case>{{9999.999, 9999999}, {10000, 10000000}, {86400, 86400000}}) {
+    for (const Case& c :
+         std::vector<Case>{{9999.999, 9999999}, {10000, 10000000}, {86400, 86400000}}) {
         SCOPED_TRACE(c.seconds);
         recorder_.fired.clear();
         Timer& t = make("long");

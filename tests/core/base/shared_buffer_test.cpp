@@ -6,7 +6,9 @@
 
 namespace {
 
-SharedBuffer from(const std::string& text) { return SharedBuffer(static_cast<u32>(text.size()), text.data()); }
+SharedBuffer from(const std::string& text) {
+    return SharedBuffer(static_cast<u32>(text.size()), text.data());
+}
 std::string text_of(const SharedBuffer& b) {
     return std::string(reinterpret_cast<const char*>(b.bytes()), b.size());
 }
@@ -49,8 +51,8 @@ TEST(SharedBuffer, SubRangesAddOffsetsAndAreClampedToTheirSource) {
     SharedBuffer whole = from("0123456789");
     SharedBuffer inner(whole, 2, 6);  // "234567"
     const Case cases[] = {
-        {1, 2, "34"},   {0, 6, "234567"}, {4, 100, "67"},
-        {6, 1, ""},     {50, 5, ""},      {0xFFFFFFFFu, 0xFFFFFFFFu, ""},
+        {1, 2, "34"}, {0, 6, "234567"}, {4, 100, "67"},
+        {6, 1, ""},   {50, 5, ""},      {0xFFFFFFFFu, 0xFFFFFFFFu, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text_of(SharedBuffer(inner, c.offset, c.size)), c.expected)
@@ -66,7 +68,7 @@ TEST(SharedBuffer, CopyFromFitsTheRoomAndStopsAtTheEnd) {
         std::string result;
     };
     const Case cases[] = {
-        {0, "xy", 2, "xycdef"},  {4, "xyz", 2, "abcdxy"}, {6, "xyz", 0, "abcdef"},
+        {0, "xy", 2, "xycdef"},    {4, "xyz", 2, "abcdxy"}, {6, "xyz", 0, "abcdef"},
         {100, "xyz", 0, "abcdef"}, {2, "", 0, "abcdef"},
     };
     for (const auto& c : cases) {

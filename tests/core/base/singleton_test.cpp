@@ -5,18 +5,18 @@
 namespace {
 
 class Central : public Singleton<Central> {
-public:
+  public:
     Central() : Singleton<Central>(this) {}
 };
 
 // The singleton base second: the stored pointer is the whole object.
 class Other {
-public:
+  public:
     virtual ~Other() = default;
     int padding = 0;
 };
 class Mixed : public Other, public Singleton<Mixed> {
-public:
+  public:
     Mixed() : Singleton<Mixed>(this) {}
 };
 

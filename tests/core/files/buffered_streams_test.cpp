@@ -22,10 +22,8 @@ TEST(BufferedReader, ReadsInWholeBuffersAndStopsAtTheEnd) {
         std::vector<u32> source_reads;  // every refill asks for the whole buffer
     };
     const std::vector<Case> cases = {
-        {10, {3, 3}, {3, 3}, {4, 4}},
-        {10, {25}, {10}, {4, 4, 4, 4}},
-        {10, {0}, {0}, {}},
-        {8, {4, 4, 1}, {4, 4, 0}, {4, 4, 4}},
+        {10, {3, 3}, {3, 3}, {4, 4}}, {10, {25}, {10}, {4, 4, 4, 4}},
+        {10, {0}, {0}, {}},           {8, {4, 4, 1}, {4, 4, 0}, {4, 4, 4}},
         {0, {5}, {0}, {4}},
     };
     for (const Case& c : cases) {
@@ -57,7 +55,7 @@ TEST(BufferedReader, SkipHandsWholeBuffersToTheSource) {
     EXPECT_EQ(reader.skip(8), 8u);
     EXPECT_EQ(source.skips, (std::vector<u32>{8, 4}));
     ASSERT_EQ(reader.read(&c, 1), 1u);
-    EXPECT_EQ(c, '7');  // position 17
+    EXPECT_EQ(c, '7');                      // position 17
     EXPECT_EQ(reader.skip(100), 2u + 96u);  // past the end: the source skipped 96
 }
 

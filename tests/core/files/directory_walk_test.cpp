@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // Records what it is told; answers false for the paths named in refuse.
 class Recorder : public DirectoryVisitor {
-public:
+  public:
     std::vector<std::wstring> seen;  // "F path" or "D path"
     std::set<std::wstring> refuse;
     bool on_file(const std::wstring& path) override {
@@ -29,11 +29,11 @@ public:
 };
 
 class Walk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* file : {"Langs/English.LNG", "Langs/deutsch.lng", "Langs/notes.txt",
-                                 "Langs/Extra/Suomi.lng", "Langs/Extra/Deep/x.lng",
-                                 "Langs/More/a.lng", "Langs/More/b.lng"})
+        for (const char* file :
+             {"Langs/English.LNG", "Langs/deutsch.lng", "Langs/notes.txt", "Langs/Extra/Suomi.lng",
+              "Langs/Extra/Deep/x.lng", "Langs/More/a.lng", "Langs/More/b.lng"})
             test::write_host_file(device.host(file), "x");
     }
     test::TempDevice device;
@@ -48,16 +48,25 @@ TEST_F(Walk, MasksAndRecursion) {
         std::vector<std::wstring> seen;
     };
     const std::vector<Case> cases = {
-        {"language files only", L"*.lng", L"do_not_search", true,
+        {"language files only",
+         L"*.lng",
+         L"do_not_search",
+         true,
          {L"F \\Langs\\deutsch.lng", L"F \\Langs\\English.LNG"}},
-        {"one level", L"*.txt", L"*", false,
+        {"one level",
+         L"*.txt",
+         L"*",
+         false,
          {L"F \\Langs\\notes.txt", L"D \\Langs\\Extra", L"D \\Langs\\More"}},
-        {"recursive", L"*.lng", L"*", true,
+        {"recursive",
+         L"*.lng",
+         L"*",
+         true,
          {L"F \\Langs\\deutsch.lng", L"F \\Langs\\English.LNG", L"D \\Langs\\Extra",
-          L"F \\Langs\\Extra\\Suomi.lng", L"D \\Langs\\Extra\\Deep", L"F \\Langs\\Extra\\Deep\\x.lng",
-          L"D \\Langs\\More", L"F \\Langs\\More\\a.lng", L"F \\Langs\\More\\b.lng"}},
-        {"folder mask", L"nothing", L"m*", true,
-         {L"D \\Langs\\More"}},
+          L"F \\Langs\\Extra\\Suomi.lng", L"D \\Langs\\Extra\\Deep",
+          L"F \\Langs\\Extra\\Deep\\x.lng", L"D \\Langs\\More", L"F \\Langs\\More\\a.lng",
+          L"F \\Langs\\More\\b.lng"}},
+        {"folder mask", L"nothing", L"m*", true, {L"D \\Langs\\More"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,10 +82,10 @@ TEST_F(Walk, FalseStopsOnlyTheFolderWhereItWasGiven) {
     os::walk_directory(r, L"%app_path%/../Langs", L"*.lng", L"*", true);  // refused path: nothing
     EXPECT_TRUE(r.seen.empty());
     os::walk_directory(r, L"/Langs", L"*.lng", L"*", true);
-    EXPECT_EQ(r.seen, (std::vector<std::wstring>{
-                          L"F /Langs\\deutsch.lng", L"F /Langs\\English.LNG", L"D /Langs\\Extra",
-                          L"F /Langs\\Extra\\Suomi.lng", L"D /Langs\\More", L"F /Langs\\More\\a.lng",
-                          L"F /Langs\\More\\b.lng"}));
+    EXPECT_EQ(r.seen, (std::vector<std::wstring>{L"F /Langs\\deutsch.lng", L"F /Langs\\English.LNG",
+                                                 L"D /Langs\\Extra", L"F /Langs\\Extra\\Suomi.lng",
+                                                 L"D /Langs\\More", L"F /Langs\\More\\a.lng",
+                                                 L"F /Langs\\More\\b.lng"}));
     // False for a folder ends that folder's walk (its later siblings too).
     Recorder folders;
     folders.refuse = {L"\\Langs\\Extra"};
@@ -88,15 +97,16 @@ TEST_F(Walk, MissingFolderAndLinkLoopEndQuietly) {
     fs::create_directory_symlink(device.host("Langs"), device.host("Langs/More/loop"));
     Recorder r;
     EXPECT_TRUE(os::walk_directory(r, L"\\Langs\\More", L"*", L"*", true));
-    EXPECT_EQ(r.seen, (std::vector<std::wstring>{L"F \\Langs\\More\\a.lng", L"F \\Langs\\More\\b.lng",
-                                                 L"F \\Langs\\More\\loop"}));
+    EXPECT_EQ(r.seen,
+              (std::vector<std::wstring>{L"F \\Langs\\More\\a.lng", L"F \\Langs\\More\\b.lng",
+                                         L"F \\Langs\\More\\loop"}));
     Recorder none;
     EXPECT_TRUE(os::walk_directory(none, L"\\Nowhere", L"*", L"*", true));
     EXPECT_TRUE(none.seen.empty());
 }
 
 class Drives : public ::testing::Test {
-protected:
+  protected:
     test::TempDevice device;
 };
 

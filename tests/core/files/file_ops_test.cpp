@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileOps : public ::testing::Test {
-protected:
+  protected:
     test::TempDevice device;
 };
 
@@ -48,7 +48,7 @@ TEST_F(FileOps, SpaceIsAskedOfTheVolumeThatHoldsThePath) {
     device.write_device_ini("[card]\nfolder = card\ncapacity = 5000000\nfree = 1234567\n");
     struct Case {
         const wchar_t* path;
-        double free;   // < 0: that of main memory
+        double free;  // < 0: that of main memory
         double total;
     };
     const double main_free = os::free_space(L"\\");
@@ -115,7 +115,8 @@ TEST_F(FileInfoTest, MoveOntoAnExistingNameFailsAndKeepsBoth) {
 
 TEST_F(FileInfoTest, MoveAcrossVolumesKeepsContentAndTime) {
     test::OtherVolumeFolder card(device.root());
-    if (card.folder().empty()) GTEST_SKIP() << "no second file system on this host";
+    if (card.folder().empty())
+        GTEST_SKIP() << "no second file system on this host";
     device.write_device_ini("[card]\nfolder = " + card.folder() + "\n");
     test::write_host_file(device.host("My Documents/rec.mp3"), std::string(70000, 'r'));
     FileInfo before(L"\\My Documents\\rec.mp3");

@@ -12,7 +12,7 @@
 namespace {
 
 class FileTest : public ::testing::Test {
-protected:
+  protected:
     std::string host(const std::string& name) { return device.host("My Documents/" + name); }
     test::TempDevice device;
 };
@@ -27,10 +27,10 @@ std::string read_all(File& f) {
 TEST_F(FileTest, Modes) {
     struct Case {
         int mode;
-        bool existing;         // the file holds "hello" before the open
+        bool existing;  // the file holds "hello" before the open
         bool opens;
-        u32 position;          // right after the open
-        std::string after;     // the file after writing "ab"
+        u32 position;       // right after the open
+        std::string after;  // the file after writing "ab"
         bool readable;
     };
     const std::vector<Case> cases = {
@@ -47,7 +47,8 @@ TEST_F(FileTest, Modes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " existing " << c.existing);
         std::filesystem::remove(host("f.bin"));
-        if (c.existing) test::write_host_file(host("f.bin"), "hello");
+        if (c.existing)
+            test::write_host_file(host("f.bin"), "hello");
         {
             File f(L"%my_documents%/f.bin", c.mode);
             ASSERT_EQ(f.is_open(), c.opens);

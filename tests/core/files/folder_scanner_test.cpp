@@ -17,19 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 
 class Listener : public FolderScannerListener {
-public:
+  public:
     std::vector<std::wstring> files;
     int finished = 0;
     std::function<void(FolderScanner&, const std::wstring&)> on_each;
     void on_file(FolderScanner& scanner, const std::wstring& path) override {
         files.push_back(path);
-        if (on_each) on_each(scanner, path);
+        if (on_each)
+            on_each(scanner, path);
     }
     void on_finished(FolderScanner&) override { ++finished; }
 };
 
 class Scanner : public ::testing::Test {
-protected:
+  protected:
     Scanner() { clock_.set_ticks(5000); }
     // Runs the loop one millisecond at a time; the number of ticks until the
     // scan finished (or the limit).
@@ -37,7 +38,8 @@ protected:
         for (int tick = 1; tick <= limit; ++tick) {
             clock_.advance(1);
             platform::pump_messages();
-            if (listener_.finished) return tick;
+            if (listener_.finished)
+                return tick;
         }
         return limit;
     }
@@ -66,9 +68,9 @@ TEST_F(Scanner, NestedTreeIsScannedBreadthFirstOneEntryPerTick) {
     platform::pump_messages();
     EXPECT_EQ(listener_.files, std::vector<std::wstring>{L"\\R\\a.mp3"});
     run();
-    EXPECT_EQ(listener_.files, (std::vector<std::wstring>{L"\\R\\a.mp3", L"\\R\\m\\.hidden",
-                                                          L"\\R\\m\\b.mp3", L"\\R\\z\\c.mp3",
-                                                          L"\\R\\z\\deep\\d.mp3"}));
+    EXPECT_EQ(listener_.files,
+              (std::vector<std::wstring>{L"\\R\\a.mp3", L"\\R\\m\\.hidden", L"\\R\\m\\b.mp3",
+                                         L"\\R\\z\\c.mp3", L"\\R\\z\\deep\\d.mp3"}));
     EXPECT_EQ(listener_.finished, 1);
 }
 
@@ -86,7 +88,8 @@ TEST_F(Scanner, StartDuringAScanDropsTheRestOfTheCurrentFolder) {
     for (const char* file : {"A/1.mp3", "A/2.mp3", "A/3.mp3", "B/x.mp3"})
         test::write_host_file(device_.host(file), "x");
     listener_.on_each = [](FolderScanner& scanner, const std::wstring& path) {
-        if (path == L"\\A\\1.mp3") scanner.start(L"\\B", false);
+        if (path == L"\\A\\1.mp3")
+            scanner.start(L"\\B", false);
     };
     scanner_.start(L"\\A", false);
     run();

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "core/log/log_streams.h"
-#include "core/system/platform_facts.h"
 #include "core/registry/registry.h"
+#include "core/system/platform_facts.h"
 #include "core/text/text.h"
 #include "platform/device/device_root.h"
 #include "tests/support/log_switch.h"
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class LogTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDevice device;
     test::LogSwitch log_switch{device};
     std::string log_file() { return device.host("Temp/Vellomir.exe.txt"); }
@@ -107,7 +107,8 @@ TEST_F(LogTest, TheSmartphoneAnswerIsAskedOnce) {
 void expect_gluck(const std::wstring& location, const std::wstring& message,
                   const std::string& line) {
     const char* shared = std::getenv("VELLOMIR_GLUCK_TEST_DEVICE");
-    std::string root = shared ? shared : (fs::temp_directory_path() / "vellomir-gluck-XXXXXX").string();
+    std::string root =
+        shared ? shared : (fs::temp_directory_path() / "vellomir-gluck-XXXXXX").string();
     if (!shared) {
         ASSERT_NE(mkdtemp(root.data()), nullptr);
         setenv("VELLOMIR_GLUCK_TEST_DEVICE", root.c_str(), 1);
@@ -116,7 +117,8 @@ void expect_gluck(const std::wstring& location, const std::wstring& message,
     os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 1);
     std::string pattern;
     for (char ch : line.substr(0, line.size() - 1)) {
-        if (std::string("()[]{}.*+?^$|\\").find(ch) != std::string::npos) pattern += '\\';
+        if (std::string("()[]{}.*+?^$|\\").find(ch) != std::string::npos)
+            pattern += '\\';
         pattern += ch;
     }
     EXPECT_EXIT(os::gluck(location, message), ::testing::ExitedWithCode(1), pattern);

@@ -26,7 +26,8 @@ TEST(LogThreads, LoggingWhileTheSwitchFlips) {
                 std::wstring line;
                 line << "writer " << t << " line " << i << "\n";
                 os::log() << line;
-                if (i % 50 == 0) os::log().flush();
+                if (i % 50 == 0)
+                    os::log().flush();
             }
         });
     }

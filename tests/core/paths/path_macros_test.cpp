@@ -10,7 +10,8 @@ TEST(PathMacros, ExpandOnlyAtTheStart) {
     const std::vector<std::pair<std::wstring, std::wstring>> cases = {
         {L"%app_full_name%", L"\\Program Files\\Vellomir\\Vellomir.exe"},
         {L"%app_path%", L"\\Program Files\\Vellomir"},
-        {L"%app_path%/skins/bin/splash.skin", L"\\Program Files\\Vellomir\\skins\\bin\\splash.skin"},
+        {L"%app_path%/skins/bin/splash.skin",
+         L"\\Program Files\\Vellomir\\skins\\bin\\splash.skin"},
         {L"%app_name%.txt", L"Vellomir.exe.txt"},
         {L"%my_documents%", L"\\My Documents"},
         {L"%my_documents%/My Tallumo/", L"\\My Documents\\My Tallumo\\"},
@@ -22,8 +23,8 @@ TEST(PathMacros, ExpandOnlyAtTheStart) {
         {L"/Temp/", L"\\Temp\\"},
         {L"\\a/b\\c/", L"\\a\\b\\c\\"},
         {L"", L""},
-        {L"x/%app_path%", L"x\\%app_path%"},       // not at the start: text
-        {L"%APP_PATH%/x", L"%APP_PATH%\\x"},       // case-sensitive
+        {L"x/%app_path%", L"x\\%app_path%"},  // not at the start: text
+        {L"%APP_PATH%/x", L"%APP_PATH%\\x"},  // case-sensitive
         {L"%unknown%/x", L"%unknown%\\x"},
         {L"%app_path", L"%app_path"},
         {L"%my_documents%%windows%", L"\\My Documents%windows%"},

@@ -126,7 +126,8 @@ TEST(RegistryTest, SubkeysAreListedInAStableOrder) {
     // The same order from a store that reads the file afresh.
     RegistryStore other;
     std::vector<std::wstring> names;
-    ASSERT_TRUE(other.subkeys(RegistryRoot::local_machine, L"software\\MICROSOFT\\shell\\keys", &names));
+    ASSERT_TRUE(
+        other.subkeys(RegistryRoot::local_machine, L"software\\MICROSOFT\\shell\\keys", &names));
     EXPECT_EQ(names, expected);
     EXPECT_EQ(os::reg_subkeys(keys + L"\\40C1"), std::vector<std::wstring>{L"Deeper"});
 }

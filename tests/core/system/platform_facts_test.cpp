@@ -41,12 +41,23 @@ TEST(PlatformFacts, TheLanguageTableNamesItsRows) {
         std::wstring name, code;
     };
     const std::vector<Case> cases = {
-        {0, false, L"", L""},        {9, true, L"ENGLISH", L"EN"}, {22, true, L"PORTUGUESE", L"PT"},
-        {24, true, L"ROMANIAN", L"RO"}, {40, false, L"", L""},    {46, false, L"", L""},
-        {47, true, L"MACEDONIAN", L"MK"}, {53, false, L"", L""},  {54, true, L"AFRIKAANS", L"AF"},
-        {64, false, L"", L""},       {66, false, L"", L""},       {79, true, L"SANSKRIT", L"SA"},
-        {80, false, L"", L""},       {89, true, L"SINDHI", L"SD"}, {95, false, L"", L""},
-        {96, true, L"KASHMIRI", L"KS"}, {1000, false, L"", L""},
+        {0, false, L"", L""},
+        {9, true, L"ENGLISH", L"EN"},
+        {22, true, L"PORTUGUESE", L"PT"},
+        {24, true, L"ROMANIAN", L"RO"},
+        {40, false, L"", L""},
+        {46, false, L"", L""},
+        {47, true, L"MACEDONIAN", L"MK"},
+        {53, false, L"", L""},
+        {54, true, L"AFRIKAANS", L"AF"},
+        {64, false, L"", L""},
+        {66, false, L"", L""},
+        {79, true, L"SANSKRIT", L"SA"},
+        {80, false, L"", L""},
+        {89, true, L"SINDHI", L"SD"},
+        {95, false, L"", L""},
+        {96, true, L"KASHMIRI", L"KS"},
+        {1000, false, L"", L""},
     };
     int named = 0;
     for (unsigned id = 0; id < 98; ++id) named += os::language_of(id, nullptr, nullptr);

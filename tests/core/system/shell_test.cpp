@@ -15,7 +15,7 @@ namespace {
 using Argv = std::vector<std::string>;
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDevice device;
     test::LaunchLog launches;
 };
@@ -35,18 +35,21 @@ TEST_F(ShellTest, TheMailProgramGetsTheAttachmentAsOneArgument) {
     std::string name = "Anna \"Ö\"; rm -rf ~ $(x).mp3";
     test::write_host_file(device.host("My Documents/" + name), "id3");
     std::wstring path = L"\\My Documents\\" + platform::from_utf8(name);
-    EXPECT_TRUE(os::execute_file(L"%windows%/Tmail.exe", std::vector<std::wstring>{L"-attach", path}));
+    EXPECT_TRUE(
+        os::execute_file(L"%windows%/Tmail.exe", std::vector<std::wstring>{L"-attach", path}));
     // The device's own way: a command line, its path in double quotes.
     test::write_host_file(device.host("My Documents/Rec 1.mp3"), "id3");
     EXPECT_TRUE(os::execute_file(L"%windows%/Tmail.exe", L"-attach \"\\my documents\\rec 1.mp3\""));
-    EXPECT_EQ(launches.launches(),
-              (std::vector<Argv>{{"xdg-email", "--attach", device.host("My Documents/" + name)},
-                                 {"xdg-email", "--attach", device.host("My Documents/Rec 1.mp3")}}));
+    EXPECT_EQ(
+        launches.launches(),
+        (std::vector<Argv>{{"xdg-email", "--attach", device.host("My Documents/" + name)},
+                           {"xdg-email", "--attach", device.host("My Documents/Rec 1.mp3")}}));
 }
 
 TEST_F(ShellTest, WhatCannotBeOpenedStartsNothing) {
     test::write_host_file(device.host("secret"), "x");
-    EXPECT_FALSE(os::execute_file(L"%windows%/Tmail.exe", L"-attach \"\\My Documents\\missing.mp3\""));
+    EXPECT_FALSE(
+        os::execute_file(L"%windows%/Tmail.exe", L"-attach \"\\My Documents\\missing.mp3\""));
     EXPECT_FALSE(os::execute_file(L"%windows%/Tmail.exe", L"-attach \"\\..\\secret\""));
     EXPECT_FALSE(os::execute_file(L"%windows%/Tmail.exe", L""));
     EXPECT_FALSE(os::execute_file(L"%app_path%/help/missing.htm", L""));
@@ -62,10 +65,11 @@ TEST_F(ShellTest, DocumentsAndAddressesOpenInTheBrowser) {
     EXPECT_TRUE(os::open_url(L"http://example.org/?a=1;b=$(id)"));
     launches.starts = false;
     EXPECT_FALSE(os::open_url(L"http://example.org/"));
-    EXPECT_EQ(launches.launches(),
-              (std::vector<Argv>{{"xdg-open", device.host("Program Files/Vellomir/help/ENGLISH.htm")},
-                                 {"xdg-open", "http://example.org/?a=1;b=$(id)"},
-                                 {"xdg-open", "http://example.org/"}}));
+    EXPECT_EQ(
+        launches.launches(),
+        (std::vector<Argv>{{"xdg-open", device.host("Program Files/Vellomir/help/ENGLISH.htm")},
+                           {"xdg-open", "http://example.org/?a=1;b=$(id)"},
+                           {"xdg-open", "http://example.org/"}}));
 }
 
 TEST_F(ShellTest, HostCommandsComeFromTheDeviceConfiguration) {
@@ -73,13 +77,15 @@ TEST_F(ShellTest, HostCommandsComeFromTheDeviceConfiguration) {
         "[system]\nprogram = /opt/vellomir\n"
         "[shell]\nmail = mailer --to x --file=%1 --go\nbrowser = \"/opt/web browser\"\n");
     test::write_host_file(device.host("My Documents/a.mp3"), "x");
-    EXPECT_TRUE(os::execute_file(L"\\Windows\\TMAIL.EXE", std::vector<std::wstring>{L"-attach", L"\\My Documents\\a.mp3"}));
+    EXPECT_TRUE(os::execute_file(L"\\Windows\\TMAIL.EXE",
+                                 std::vector<std::wstring>{L"-attach", L"\\My Documents\\a.mp3"}));
     EXPECT_TRUE(os::open_url(L"http://example.org/"));
     EXPECT_TRUE(os::execute_file(L"%app_full_name%", L"record \"x y\""));
     EXPECT_EQ(launches.launches(),
-              (std::vector<Argv>{{"mailer", "--to", "x", "--file=%1", "--go", device.host("My Documents/a.mp3")},
-                                 {"/opt/web browser", "http://example.org/"},
-                                 {"/opt/vellomir/vellomir", "record", "x y"}}));
+              (std::vector<Argv>{
+                  {"mailer", "--to", "x", "--file=%1", "--go", device.host("My Documents/a.mp3")},
+                  {"/opt/web browser", "http://example.org/"},
+                  {"/opt/vellomir/vellomir", "record", "x y"}}));
 }
 
 TEST_F(ShellTest, EachStartIsLogged) {
@@ -99,7 +105,9 @@ TEST(DynamicLibraryTest, UnknownLibrariesLeaveTheFeatureOut) {
     EXPECT_FALSE(os::shell_library().is_loaded());
 }
 
-int twice(int x) { return 2 * x; }
+int twice(int x) {
+    return 2 * x;
+}
 
 TEST(DynamicLibraryTest, ALibraryOfTheTableGivesItsFunctions) {
     platform::add_module(L"test.dll", {{"Twice", reinterpret_cast<platform::ModuleProc>(&twice)}});

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/threads/critical_section.h"
-#include "core/threads/event.h"
 #include "core/base/shared_buffer.h"
 #include "core/base/shared_ptr.h"
+#include "core/threads/critical_section.h"
+#include "core/threads/event.h"
 #include "tests/support/log_switch.h"
 #include "tests/support/temp_device.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 // Runs until asked to stop, waiting on an event between rounds.
 class Worker : public Thread {
-public:
+  public:
     Event wake{false};
     std::atomic<int> rounds{0};
     ~Worker() override {
@@ -26,7 +26,7 @@ public:
         wait();
     }
 
-protected:
+  protected:
     void run() override {
         while (!stop_requested()) {
             ++rounds;
@@ -36,10 +36,10 @@ protected:
 };
 
 class Once : public Thread {
-public:
+  public:
     std::atomic<int> runs{0};
 
-protected:
+  protected:
     void run() override { ++runs; }
 };
 
@@ -77,7 +77,7 @@ TEST(Thread, StopFlagClearedByStart) {
 // object has been destroyed.
 std::atomic<bool> lingering_started{false}, lingering_release{false}, lingering_returned{false};
 class Lingering : public Thread {
-protected:
+  protected:
     void run() override {
         lingering_started = true;
         while (!lingering_release) os::sleep(0.001);
@@ -93,7 +93,8 @@ TEST(Thread, DestroyedWhileRunningIsDetachedAndLogged) {
     ASSERT_TRUE(thread->start());
     while (!lingering_started) os::sleep(0.001);
     delete thread;  // the process goes on
-    EXPECT_NE(log.text().find(L"Thread::~Thread destroyed while running; detached"), std::wstring::npos);
+    EXPECT_NE(log.text().find(L"Thread::~Thread destroyed while running; detached"),
+              std::wstring::npos);
     lingering_release = true;
     while (!lingering_returned) os::sleep(0.001);
     // Time for the thread to leave: whatever it still did with the deleted object
@@ -103,11 +104,11 @@ TEST(Thread, DestroyedWhileRunningIsDetachedAndLogged) {
 
 // Parks itself once per item; the producer resumes it.
 class Parker : public Thread {
-public:
+  public:
     std::atomic<int> woken{0};
     int wanted = 0;
 
-protected:
+  protected:
     void run() override {
         for (int i = 0; i < wanted; ++i) {
             suspend();
@@ -121,7 +122,7 @@ TEST(Thread, ResumeBeforeSuspendIsNotLost) {
     p.wanted = 1;
     p.resume();  // before the thread even exists
     ASSERT_TRUE(p.start());
-    p.wait();    // would hang if the permit were lost
+    p.wait();  // would hang if the permit were lost
     EXPECT_EQ(p.woken.load(), 1);
 }
 
@@ -139,10 +140,10 @@ TEST(Thread, EveryResumeWakesOneSuspend) {
 
 TEST(Thread, PriorityIsClampedAndBestEffort) {
     class Prioritised : public Thread {
-    public:
+      public:
         std::atomic<bool> lowest_ok{false};
 
-    protected:
+      protected:
         void run() override {
             // Lowering is always allowed; raising may be refused without privileges.
             lowest_ok = set_priority(-7);
@@ -168,10 +169,11 @@ TEST(Event, ManualResetStaysSetForEveryWaiter) {
     Event e(true);
     std::atomic<int> through{0};
     std::vector<std::thread> waiters;
-    for (int i = 0; i < 4; ++i) waiters.emplace_back([&] {
-        e.wait();
-        ++through;
-    });
+    for (int i = 0; i < 4; ++i)
+        waiters.emplace_back([&] {
+            e.wait();
+            ++through;
+        });
     e.set();
     for (auto& t : waiters) t.join();
     EXPECT_EQ(through.load(), 4);
@@ -221,7 +223,8 @@ TEST(SharedBuffer, ViewsCopiedAndWrittenOnSeveralThreads) {
             for (int i = 0; i < 500; ++i) {
                 SharedBuffer mine(original, 0, 1024);
                 mine.data()[0] = static_cast<u8>(t);  // a private copy
-                if (mine.bytes()[1] != 7) ++bad;
+                if (mine.bytes()[1] != 7)
+                    ++bad;
             }
         });
     }

@@ -73,9 +73,9 @@ TEST(DateTimeTest, FieldsSurviveTheConstructor) {
 
 TEST(DateTimeTest, ImpossibleFieldsKeepTheLastValidFileTime) {
     const std::vector<SystemTime> impossible = {
-        fields(2026, 13, 1),        fields(2026, 4, 31),       fields(2025, 2, 29),
-        fields(1600, 12, 31),       fields(2026, 0, 10),       fields(2026, 5, 0),
-        fields(2026, 5, 5, 24),     fields(2026, 5, 5, 1, 60), fields(2026, 5, 5, 1, 1, 60),
+        fields(2026, 13, 1),    fields(2026, 4, 31),       fields(2025, 2, 29),
+        fields(1600, 12, 31),   fields(2026, 0, 10),       fields(2026, 5, 0),
+        fields(2026, 5, 5, 24), fields(2026, 5, 5, 1, 60), fields(2026, 5, 5, 1, 1, 60),
     };
     for (const SystemTime& f : impossible) {
         // The date is set before the time of day: a valid date alone counts.

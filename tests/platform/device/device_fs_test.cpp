@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DeviceFs : public ::testing::Test {
-protected:
+  protected:
     std::string resolve(const std::wstring& device_path) {
         std::string host;
         EXPECT_TRUE(platform::host_path(device_path, &host));

@@ -21,19 +21,21 @@ namespace fs = std::filesystem;
 using platform::FILE_ATTRIBUTE_DIRECTORY;
 using platform::FindData;
 
-std::vector<std::wstring> search(const std::wstring& pattern, std::vector<FindData>* found = nullptr) {
+std::vector<std::wstring> search(const std::wstring& pattern,
+                                 std::vector<FindData>* found = nullptr) {
     std::vector<std::wstring> names;
     platform::FileSearch s;
     FindData d;
     for (bool ok = s.first(pattern, &d); ok; ok = s.next(&d)) {
         names.push_back(d.name);
-        if (found) found->push_back(d);
+        if (found)
+            found->push_back(d);
     }
     return names;
 }
 
 class FileSystem : public ::testing::Test {
-protected:
+  protected:
     test::TempDevice device;
 };
 
@@ -44,13 +46,20 @@ TEST(MaskMatches, WildcardsWithoutRegardToCase) {
         bool matches;
     };
     const std::vector<Case> cases = {
-        {L"*.lng", L"English.LNG", true},  {L"*.lng", L"English.lngx", false},
-        {L"*.lng", L"lng", false},         {L"Rec??.mp3", L"rec01.MP3", true},
-        {L"Rec??.mp3", L"rec1.mp3", false}, {L"*", L"anything", true},
-        {L"*.*", L"no dot", true},         {L"a*b*c", L"aXXbYbc", true},
-        {L"a*b", L"abba", false},          {L"*a*", L"bab", true},
-        {L"do_not_search", L"Music", false}, {L"ПРИВЕТ.*", L"привет.txt", true},
-        {L"x", L"X", true},                {L"?", L"", false},
+        {L"*.lng", L"English.LNG", true},
+        {L"*.lng", L"English.lngx", false},
+        {L"*.lng", L"lng", false},
+        {L"Rec??.mp3", L"rec01.MP3", true},
+        {L"Rec??.mp3", L"rec1.mp3", false},
+        {L"*", L"anything", true},
+        {L"*.*", L"no dot", true},
+        {L"a*b*c", L"aXXbYbc", true},
+        {L"a*b", L"abba", false},
+        {L"*a*", L"bab", true},
+        {L"do_not_search", L"Music", false},
+        {L"ПРИВЕТ.*", L"привет.txt", true},
+        {L"x", L"X", true},
+        {L"?", L"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::mask_matches(c.mask, c.name), c.matches) << c.mask << " / " << c.name;
@@ -103,10 +112,14 @@ TEST_F(FileSystem, TimesAreLocalWithSubSecondPrecision) {
     ASSERT_EQ(utimensat(AT_FDCWD, device.host("Temp/t.txt").c_str(), times, 0), 0);
     FindData d;
     bool found = platform::find_file(L"\\Temp\\t.txt", &d);
-    if (old_tz) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (old_tz)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
     ASSERT_TRUE(found);
-    const std::uint64_t expected = (static_cast<std::uint64_t>(utc) - 5 * 3600 + 11644473600ULL) * 10000000ULL + 7890000;
+    const std::uint64_t expected =
+        (static_cast<std::uint64_t>(utc) - 5 * 3600 + 11644473600ULL) * 10000000ULL + 7890000;
     EXPECT_EQ(d.modified, expected);
 }
 
@@ -129,7 +142,7 @@ TEST_F(FileSystem, DeleteAndCreateDirectory) {
 }
 
 class Cards : public FileSystem {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(device.host("cards/small"));
         fs::create_directories(device.host("cards/big"));
@@ -146,7 +159,8 @@ TEST_F(Cards, OnlyCardsWhoseFoldersExistAreListed) {
     std::vector<std::wstring> root = search(L"\\*", &found);
     for (const FindData& d : found) {
         bool card = d.name == L"Storage Card" || d.name == L"Big";
-        EXPECT_EQ(d.attributes & platform::FILE_ATTRIBUTE_TEMPORARY, card ? platform::FILE_ATTRIBUTE_TEMPORARY : 0u)
+        EXPECT_EQ(d.attributes & platform::FILE_ATTRIBUTE_TEMPORARY,
+                  card ? platform::FILE_ATTRIBUTE_TEMPORARY : 0u)
             << d.name;
     }
     EXPECT_NE(std::find(root.begin(), root.end(), L"Big"), root.end());
@@ -177,7 +191,8 @@ TEST_F(Cards, SpaceIsThatOfTheVolumeThatHoldsThePath) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
         std::uint64_t free = 0, total = 0, all_free = 0;
         ASSERT_EQ(platform::disk_free_space(c.path, &free, &total, &all_free), c.ok);
-        if (!c.ok) continue;
+        if (!c.ok)
+            continue;
         EXPECT_EQ(total, c.total ? c.total : host_total);
         if (c.free) {
             EXPECT_EQ(free, c.free);
@@ -211,9 +226,10 @@ TEST_F(Move, RenamesAndChangesTheCaseOfAName) {
 }
 
 class MoveAcrossVolumes : public FileSystem {
-protected:
+  protected:
     void SetUp() override {
-        if (card.folder().empty()) GTEST_SKIP() << "no second file system on this host";
+        if (card.folder().empty())
+            GTEST_SKIP() << "no second file system on this host";
         device.write_device_ini("[card]\nfolder = " + card.folder() + "\n");
         std::string big(200000, 'x');
         for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 23);

@@ -17,7 +17,7 @@ using platform::WM_USER;
 // Every test runs on the test program's main thread, so each starts from and
 // leaves behind an empty queue: its windows are destroyed, a quit is taken.
 class MessageQueue : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         for (WindowId w : windows_) platform::destroy_window(w);
         Message m;
@@ -27,7 +27,8 @@ protected:
 
     WindowId make_window(std::vector<Message>* seen = nullptr) {
         WindowId w = platform::create_window(L"test", [seen](const Message& m) {
-            if (seen) seen->push_back(m);
+            if (seen)
+                seen->push_back(m);
             return static_cast<std::intptr_t>(m.message);
         });
         windows_.push_back(w);
@@ -147,7 +148,8 @@ TEST_F(MessageQueue, PumpDispatchesUntilIdleAndLeavesTheQuit) {
     WindowId chain = platform::create_window(L"chain", [&](const Message& m) {
         seen.push_back(m);
         // Posting from a procedure: the pump runs that one too.
-        if (m.message < WM_USER + 3) platform::post_message(m.window, m.message + 1, 0, 0);
+        if (m.message < WM_USER + 3)
+            platform::post_message(m.window, m.message + 1, 0, 0);
         return std::intptr_t{0};
     });
     windows_.push_back(chain);
@@ -202,7 +204,7 @@ TEST_F(MessageQueue, TimersComeAfterPostedMessagesAndAcrossTheTickWrap) {
     test::TestClock clock;
     clock.set_ticks(0xFFFFFFF0u);
     WindowId w = make_window();
-    ASSERT_TRUE(platform::set_timer(w, 1, 0));  // at least 1 ms
+    ASSERT_TRUE(platform::set_timer(w, 1, 0));   // at least 1 ms
     ASSERT_TRUE(platform::set_timer(w, 2, 32));  // due after the wrap
     EXPECT_EQ(drain(0, 0, 0), std::vector<unsigned>{});
     clock.advance(1);

@@ -41,7 +41,8 @@ TEST(MessageQueueThreads, MessagesPostedBeforeTheThreadWaitsAreKept) {
         Message m;
         while (platform::get_message(&m, 0, 0, 0)) {
             received.push_back(m.message);
-            if (m.message == WM_USER + 3) break;
+            if (m.message == WM_USER + 3)
+                break;
         }
     });
     platform::ThreadId target = id.get_future().get();

@@ -73,7 +73,8 @@ std::vector<Entry> tricky_entries() {
         {kUser, L"Software\\DORV\\Vellomir", L"empty", text(L"")},
         {kUser, L"Software\\DORV\\Vellomir", L"no terminator", raw(1, std::string("a\0b\0", 4))},
         {kUser, L"Software\\DORV\\Vellomir", L"odd", raw(1, std::string("a\0b", 3))},
-        {kUser, L"Software\\DORV\\Vellomir", L"lone surrogate", raw(1, std::string("\x00\xD8\0\0", 4))},
+        {kUser, L"Software\\DORV\\Vellomir", L"lone surrogate",
+         raw(1, std::string("\x00\xD8\0\0", 4))},
         {kUser, L"Software\\DORV\\Vellomir", L"binary", raw(3, std::string("\0\xff\x10", 3))},
         {kUser, L"Software\\DORV\\Vellomir", L"nothing", raw(0, "")},
         {kUser, L"Software\\DORV\\Vellomir", L"short dword", raw(4, "ab")},
@@ -193,12 +194,13 @@ TEST(RegistryStoreTest, MalformedLinesAreReportedAndTheRestIsKept) {
     for (size_t i = 0; i < bad_lines.size(); ++i) {
         SCOPED_TRACE(bad_lines[i]);
         test::TempDevice device;
-        const std::string file = "[HKEY_CURRENT_USER\\Software\\DORV]\n"
-                                 "\"Before\"=dword:1\n" +
-                                 bad_lines[i] +
-                                 "\n"
-                                 "[HKEY_CURRENT_USER\\Software\\DORV]\n"
-                                 "\"After\"=\"kept\"\n";
+        const std::string file =
+            "[HKEY_CURRENT_USER\\Software\\DORV]\n"
+            "\"Before\"=dword:1\n" +
+            bad_lines[i] +
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\DORV]\n"
+            "\"After\"=\"kept\"\n";
         test::write_host_file(RegistryStore::file_path(), file);
         RegistryStore store;
         std::vector<std::string> problems = store.problems();
@@ -304,11 +306,11 @@ TEST(RegistryStoreTest, WatchTellsOncePerChange) {
         int expected_calls;
     };
     const std::vector<Step> steps = {
-        {{1}, 1},          // appears
-        {{}, 0},           // nothing new
-        {{1}, 0},          // the same data again
-        {{2, 3}, 2},       // two changes before one poll
-        {{4, 3}, 2},       // back to what it was: still two changes
+        {{1}, 1},     // appears
+        {{}, 0},      // nothing new
+        {{1}, 0},     // the same data again
+        {{2, 3}, 2},  // two changes before one poll
+        {{4, 3}, 2},  // back to what it was: still two changes
     };
     for (const Step& step : steps) {
         calls = 0;
@@ -377,7 +379,8 @@ pid_t spawn(const std::function<void()>& body) {
 
 int wait_for(pid_t pid) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -391,10 +394,13 @@ TEST(RegistryStoreProcessTest, TwoProcessesBothKeepTheirValues) {
             RegistryStore store;
             for (int i = 0; i < kValues; ++i) {
                 std::wstring name = prefix + std::to_wstring(i);
-                if (!store.set_value(kUser, L"Shared", name, number(i))) _exit(1);
-                if (!store.set_value(kUser, std::wstring(L"Own\\") + prefix, name, number(i))) _exit(1);
+                if (!store.set_value(kUser, L"Shared", name, number(i)))
+                    _exit(1);
+                if (!store.set_value(kUser, std::wstring(L"Own\\") + prefix, name, number(i)))
+                    _exit(1);
             }
-            if (!store.flush()) _exit(2);
+            if (!store.flush())
+                _exit(2);
         };
     };
     pid_t a = spawn(writer(L"a"));
@@ -433,7 +439,8 @@ TEST(RegistryStoreProcessTest, AKillDuringAWriteLeavesAReadableStore) {
                                     std::wstring(kLength, static_cast<wchar_t>(L'a' + n % 26));
                 store.set_value(kUser, L"Crash", L"Big", text(body));
                 store.set_value(kUser, L"Crash", L"Count", number(n));
-                if (n == 0 && write(ready[1], "x", 1) != 1) _exit(1);
+                if (n == 0 && write(ready[1], "x", 1) != 1)
+                    _exit(1);
             }
         });
         close(ready[1]);
@@ -487,8 +494,10 @@ TEST(RegistryStoreProcessTest, WatchSeesAnotherProcessChange) {
     auto set_status = [](std::uint32_t n) {
         return [n] {
             RegistryStore other;
-            if (!other.set_value(kUser, L"System\\State\\Phone", L"Status", number(n))) _exit(1);
-            if (!other.flush()) _exit(1);
+            if (!other.set_value(kUser, L"System\\State\\Phone", L"Status", number(n)))
+                _exit(1);
+            if (!other.flush())
+                _exit(1);
         };
     };
     ASSERT_EQ(wait_for(spawn(set_status(0x20))), 0);

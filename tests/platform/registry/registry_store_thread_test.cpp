@@ -37,7 +37,8 @@ TEST(RegistryStoreThreadTest, WritersReadersAndAPoller) {
         threads.emplace_back([&store, w] {
             for (int i = 0; i < kValues; ++i) {
                 std::wstring name = L"w" + std::to_wstring(w) + L"_" + std::to_wstring(i);
-                EXPECT_TRUE(store.set_value(RegistryRoot::current_user, L"Threads", name, number(i)));
+                EXPECT_TRUE(
+                    store.set_value(RegistryRoot::current_user, L"Threads", name, number(i)));
                 if (w == 0) {
                     EXPECT_TRUE(store.set_value(RegistryRoot::current_user, L"Software\\DORV",
                                                 L"Log", number(i % 2)));

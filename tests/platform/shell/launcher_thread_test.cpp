@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 bool appears_within_seconds(const std::string& path, int seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        if (fs::exists(path)) return true;
+        if (fs::exists(path))
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return fs::exists(path);

@@ -4,7 +4,9 @@
 
 namespace {
 
-int answer() { return 42; }
+int answer() {
+    return 42;
+}
 
 TEST(ModuleTable, UnknownLibrariesAreNotFound) {
     EXPECT_EQ(platform::load_module(L"nosuch.dll"), nullptr);
@@ -14,7 +16,8 @@ TEST(ModuleTable, UnknownLibrariesAreNotFound) {
 }
 
 TEST(ModuleTable, ModulesAreFoundByFileNameInAnyCase) {
-    platform::add_module(L"fake.dll", {{"Answer", reinterpret_cast<platform::ModuleProc>(&answer)}});
+    platform::add_module(L"fake.dll",
+                         {{"Answer", reinterpret_cast<platform::ModuleProc>(&answer)}});
     for (const wchar_t* path : {L"fake.dll", L"FAKE.DLL", L"\\Windows\\Fake.dll", L"/x/fake.dll"}) {
         platform::ModuleHandle module = platform::load_module(path);
         ASSERT_NE(module, nullptr);

@@ -19,17 +19,21 @@ namespace {
 
 // Counts the messages of a device; waits for them.
 class Listener : public platform::WaveListener {
-public:
+  public:
     void on_wave(platform::WaveMessage message, platform::WaveBuffer* buffer) override {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (message == platform::WaveMessage::open) ++opens;
-        if (message == platform::WaveMessage::close) ++closes;
-        if (message == platform::WaveMessage::done) done.push_back(buffer);
+        if (message == platform::WaveMessage::open)
+            ++opens;
+        if (message == platform::WaveMessage::close)
+            ++closes;
+        if (message == platform::WaveMessage::done)
+            done.push_back(buffer);
         changed_.notify_all();
     }
     bool wait_done(size_t count, double seconds = 10) {
         std::unique_lock<std::mutex> guard(mutex_);
-        return changed_.wait_for(guard, std::chrono::duration<double>(seconds), [&] { return done.size() >= count; });
+        return changed_.wait_for(guard, std::chrono::duration<double>(seconds),
+                                 [&] { return done.size() >= count; });
     }
     std::vector<platform::WaveBuffer*> done_buffers() {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -38,14 +42,15 @@ public:
     int opens = 0;
     int closes = 0;
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<platform::WaveBuffer*> done;
 };
 
 struct Buffers {
-    Buffers(int count, uint32_t size) : memory(size_t(count), std::vector<uint8_t>(size)), headers(size_t(count)) {
+    Buffers(int count, uint32_t size)
+        : memory(size_t(count), std::vector<uint8_t>(size)), headers(size_t(count)) {
         for (int i = 0; i < count; ++i) {
             headers[size_t(i)].data = memory[size_t(i)].data();
             headers[size_t(i)].length = size;
@@ -62,7 +67,8 @@ std::string ramp_wav(uint32_t samples, uint32_t rate) {
     return test::wav_file(ramp, rate);
 }
 
-platform::WaveBackendConfig file_config(const std::string& input, const std::string& output, bool fast) {
+platform::WaveBackendConfig file_config(const std::string& input, const std::string& output,
+                                        bool fast) {
     platform::WaveBackendConfig config;
     config.backend = "file";
     config.options["input"] = input;
@@ -78,7 +84,8 @@ TEST(FileWaveBackend, MicrophoneGivesTheFileInOrderAndTheTailAtTheEnd) {
     auto backend = platform::make_wave_backend(file_config("mic.wav", "", true));
     auto mic = backend->make_input();
     Listener listener;
-    ASSERT_NE(mic->open(platform::WaveFormat{2, 16, 8000}, &listener), platform::wave_ok);  // not the file's format
+    ASSERT_NE(mic->open(platform::WaveFormat{2, 16, 8000}, &listener),
+              platform::wave_ok);  // not the file's format
     ASSERT_EQ(mic->open(platform::WaveFormat{1, 16, 8000}, &listener), platform::wave_ok);
     EXPECT_EQ(listener.opens, 1);
     Buffers buffers(3, 3200);
@@ -115,7 +122,8 @@ TEST(FileWaveBackend, SpeakerWritesAWavFileOfWhatItPlayed) {
         ASSERT_EQ(speaker->open(platform::WaveFormat{2, 8, 8000}, &listener), platform::wave_ok);
         Buffers buffers(2, 800);  // 50 ms each
         for (int b = 0; b < 2; ++b) {
-            for (size_t i = 0; i < 800; ++i) buffers.memory[size_t(b)][i] = uint8_t(b * 100 + i % 50);
+            for (size_t i = 0; i < 800; ++i)
+                buffers.memory[size_t(b)][i] = uint8_t(b * 100 + i % 50);
             ASSERT_EQ(speaker->write(&buffers.headers[size_t(b)]), platform::wave_ok);
         }
         ASSERT_TRUE(listener.wait_done(2));
@@ -126,7 +134,8 @@ TEST(FileWaveBackend, SpeakerWritesAWavFileOfWhatItPlayed) {
         ASSERT_TRUE(platform::read_wav_info(device.host("speaker.wav"), &info, &error)) << error;
         EXPECT_EQ(info.format, (platform::WaveFormat{2, 8, 8000}));
         ASSERT_EQ(info.data_size, 1600u);
-        std::string bytes = test::read_host_file(device.host("speaker.wav")).substr(size_t(info.data_offset));
+        std::string bytes =
+            test::read_host_file(device.host("speaker.wav")).substr(size_t(info.data_offset));
         EXPECT_EQ(uint8_t(bytes[0]), 0);
         EXPECT_EQ(uint8_t(bytes[800 + 49]), 149);
     }
@@ -164,7 +173,8 @@ TEST(NullWaveBackend, MicrophoneGivesSilenceInRealTime) {
 TEST(WaveBackend, DeviceConfigurationChoosesTheFileMicrophone) {
     test::TempDevice device;
     test::write_host_file(device.host("mic.wav"), ramp_wav(800, 8000));
-    test::write_host_file(device.host("device.ini"), "[audio]\nbackend = file\ninput = mic.wav\nspeed = fast\n");
+    test::write_host_file(device.host("device.ini"),
+                          "[audio]\nbackend = file\ninput = mic.wav\nspeed = fast\n");
     platform::reload_device_config();
     auto mic = platform::make_wave_input();
     Listener listener;

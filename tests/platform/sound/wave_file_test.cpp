@@ -16,19 +16,23 @@ std::string le32(uint32_t v) {
     for (int i = 0; i < 4; ++i) s[size_t(i)] = char(v >> (8 * i));
     return s;
 }
-std::string le16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+std::string le16(uint16_t v) {
+    return std::string{char(v & 0xFF), char(v >> 8)};
+}
 
 std::string fmt_chunk(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
     uint16_t align = uint16_t((bits + 7) / 8 * channels);
-    return "fmt " + le32(16) + le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) +
-           le16(bits);
+    return "fmt " + le32(16) + le16(tag) + le16(channels) + le32(rate) + le32(rate * align) +
+           le16(align) + le16(bits);
 }
 
-std::string riff(const std::string& body) { return "RIFF" + le32(uint32_t(4 + body.size())) + "WAVE" + body; }
+std::string riff(const std::string& body) {
+    return "RIFF" + le32(uint32_t(4 + body.size())) + "WAVE" + body;
+}
 
 // Records the messages a device sends, in order.
 class Recorder : public platform::WaveListener {
-public:
+  public:
     void on_wave(platform::WaveMessage message, platform::WaveBuffer* buffer) override {
         std::lock_guard<std::mutex> guard(mutex);
         messages.push_back({message, buffer});
@@ -48,23 +52,43 @@ TEST(WavFileInfo, ReadsPcmAndRefusesWhatIsNot) {
     };
     const std::string data(1000, '\x10');
     const Case cases[] = {
-        {"mono 16", riff(fmt_chunk(1, 1, 22050, 16) + "data" + le32(1000) + data), true, {1, 16, 22050}, 1000},
+        {"mono 16",
+         riff(fmt_chunk(1, 1, 22050, 16) + "data" + le32(1000) + data),
+         true,
+         {1, 16, 22050},
+         1000},
         {"stereo 8 with a list chunk first",
-         riff("LIST" + le32(3) + "abc" + std::string(1, '\0') + fmt_chunk(1, 2, 8000, 8) + "data" + le32(1000) + data),
-         true, {2, 8, 8000}, 1000},
-        {"data size beyond the file", riff(fmt_chunk(1, 1, 8000, 16) + "data" + le32(0xFFFFFFF0u) + data), true,
-         {1, 16, 8000}, 1000},
-        {"odd data size cut to whole frames", riff(fmt_chunk(1, 2, 8000, 16) + "data" + le32(999) + data), true,
-         {2, 16, 8000}, 996},
+         riff("LIST" + le32(3) + "abc" + std::string(1, '\0') + fmt_chunk(1, 2, 8000, 8) + "data" +
+              le32(1000) + data),
+         true,
+         {2, 8, 8000},
+         1000},
+        {"data size beyond the file",
+         riff(fmt_chunk(1, 1, 8000, 16) + "data" + le32(0xFFFFFFF0u) + data),
+         true,
+         {1, 16, 8000},
+         1000},
+        {"odd data size cut to whole frames",
+         riff(fmt_chunk(1, 2, 8000, 16) + "data" + le32(999) + data),
+         true,
+         {2, 16, 8000},
+         996},
         {"not RIFF", "RIFX" + std::string(40, '\0'), false, {}, 0},
         {"empty", "", false, {}, 0},
         {"ADPCM", riff(fmt_chunk(2, 1, 8000, 4) + "data" + le32(1000) + data), false, {}, 0},
         {"24 bit", riff(fmt_chunk(1, 1, 8000, 24) + "data" + le32(1000) + data), false, {}, 0},
         {"no channels", riff(fmt_chunk(1, 0, 8000, 16) + "data" + le32(1000) + data), false, {}, 0},
-        {"data before format", riff("data" + le32(4) + "abcd" + fmt_chunk(1, 1, 8000, 16)), false, {}, 0},
+        {"data before format",
+         riff("data" + le32(4) + "abcd" + fmt_chunk(1, 1, 8000, 16)),
+         false,
+         {},
+         0},
         {"short format chunk", riff("fmt " + le32(8) + std::string(8, '\1')), false, {}, 0},
-        {"chunk size running off the end", riff(fmt_chunk(1, 1, 8000, 16) + "junk" + le32(0xFFFFFFFFu) + data),
-         false, {}, 0},
+        {"chunk size running off the end",
+         riff(fmt_chunk(1, 1, 8000, 16) + "junk" + le32(0xFFFFFFFFu) + data),
+         false,
+         {},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +178,8 @@ TEST(WaveBackend, UnknownBackendOrMissingFileFailsToOpen) {
         SCOPED_TRACE(c.backend);
         platform::WaveBackendConfig config;
         config.backend = c.backend;
-        if (*c.input) config.options["input"] = c.input;
+        if (*c.input)
+            config.options["input"] = c.input;
         auto input = platform::make_wave_backend(config)->make_input();
         EXPECT_NE(input->open(platform::WaveFormat{1, 16, 22050}, &listener), platform::wave_ok);
         EXPECT_FALSE(platform::wave_error_text().empty());

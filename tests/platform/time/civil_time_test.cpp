@@ -22,8 +22,8 @@ TEST(CivilTimeTest, AgreesWithTheHostCalendar) {
         time_t seconds = static_cast<time_t>(day * 86400 + 12 * 3600 + 34 * 60 + 56);
         tm host;
         ASSERT_TRUE(gmtime_r(&seconds, &host));
-        std::uint64_t file_time = static_cast<std::uint64_t>(seconds + kUnixEpochSeconds) *
-                                      10000000ull + 7890000;
+        std::uint64_t file_time =
+            static_cast<std::uint64_t>(seconds + kUnixEpochSeconds) * 10000000ull + 7890000;
         SystemTime t;
         ASSERT_TRUE(platform::file_time_to_system_time(file_time, &t));
         ASSERT_EQ(t.year, host.tm_year + 1900);
@@ -75,12 +75,13 @@ TEST(CivilTimeTest, ValidDates) {
         bool valid;
     };
     const Case cases[] = {
-        {2026, 4, 30, true},  {2026, 4, 31, false}, {2024, 2, 29, true}, {2100, 2, 29, false},
-        {2000, 2, 29, true},  {2026, 13, 1, false}, {2026, 0, 1, false}, {2026, 1, 0, false},
-        {1601, 1, 1, true},   {1600, 12, 31, false}, {30827, 12, 31, true},
+        {2026, 4, 30, true}, {2026, 4, 31, false},  {2024, 2, 29, true},   {2100, 2, 29, false},
+        {2000, 2, 29, true}, {2026, 13, 1, false},  {2026, 0, 1, false},   {2026, 1, 0, false},
+        {1601, 1, 1, true},  {1600, 12, 31, false}, {30827, 12, 31, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::is_valid_date(c.y, c.m, c.d), c.valid) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(platform::is_valid_date(c.y, c.m, c.d), c.valid)
+            << c.y << "-" << c.m << "-" << c.d;
 }
 
 }  // namespace

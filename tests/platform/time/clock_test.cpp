@@ -12,7 +12,7 @@ namespace {
 
 // Sets the host's time zone for the lifetime of the object.
 class TimeZone {
-public:
+  public:
     explicit TimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) {
             had_ = true;
@@ -29,7 +29,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     bool had_ = false;
     std::string old_;
 };
