@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config git clang-format-14
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev libmad0-dev libgsm1-dev libmpcdec-dev libvorbisidec-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
