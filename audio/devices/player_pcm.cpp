@@ -138,7 +138,7 @@ void PlayerPCMImpl::run() {
                 on_done(platform::message_buffer(message));
                 break;
             case platform::MM_WOM_CLOSE:
-                if (state_ == draining)
+                if (state_ == State::draining)
                     on_close();
                 break;
             default:
@@ -156,18 +156,18 @@ void PlayerPCMImpl::handle_requests() {
         // previous stream plays before the next one.
         drop_device();
     }
-    if (play_requested_ && state_ == idle) {
+    if (play_requested_ && state_ == State::idle) {
         if (pending_.empty())
             pull<AudioChunk>(owner_, pending_, PlayerPCM::pull_frames);
         if (!pending_.empty()) {
             format_ = pending_.format();
-            state_ = playing;
+            state_ = State::playing;
             open_device();
         } else if (!any_with_device()) {
             stopped_ = true;
         }
-    } else if (!play_requested_ && state_ == playing) {
-        state_ = draining;
+    } else if (!play_requested_ && state_ == State::playing) {
+        state_ = State::draining;
         if (device_)
             device_->reset();
         pending_ = AudioChunk();
@@ -210,7 +210,7 @@ void PlayerPCMImpl::open_device() {
         // Nothing can play: the owner sees a stopped player instead of one that
         // waits for ever.
         device_.reset();
-        state_ = idle;
+        state_ = State::idle;
         format_ = AudioFormat();
         pending_ = AudioChunk();
         play_requested_ = false;
@@ -230,7 +230,7 @@ void PlayerPCMImpl::drop_device() {
     }
     ++generation_;
     for (platform::WaveBuffer& header : headers_) header.user = 0;
-    state_ = idle;
+    state_ = State::idle;
     paused_ = false;
     peaks_[0] = peaks_[1] = 0.0;
     format_ = AudioFormat();
@@ -265,9 +265,9 @@ void PlayerPCMImpl::keep_playing() {
     // stream into a device that is about to be reset.
     if (reset_requested_)
         return;
-    if (state_ == playing && fill_free_buffers())
-        state_ = draining;
-    if (state_ == draining && !any_with_device())
+    if (state_ == State::playing && fill_free_buffers())
+        state_ = State::draining;
+    if (state_ == State::draining && !any_with_device())
         close_device();
 }
 
@@ -275,7 +275,7 @@ void PlayerPCMImpl::on_close() {
     for (platform::WaveBuffer& header : headers_) header.user = 0;
     device_.reset();
     ++generation_;
-    state_ = idle;
+    state_ = State::idle;
     peaks_[0] = peaks_[1] = 0.0;
     format_ = AudioFormat();
     // Pending audio here is a new format still to play: the device reopens for

@@ -4,13 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "audio/devices/player_pcm.h"
 #include "audio/graph/audio_chunk.h"
 #include "core/threads/event.h"
 #include "core/threads/thread.h"
 #include "platform/sound/wave_device.h"
 #include "platform/sound/wave_messages.h"
-
-class PlayerPCM;
 
 // The player's worker: a message loop for the speaker's messages and for the
 // front object's requests. The device, buffers, pending samples, levels and
@@ -18,7 +17,7 @@ class PlayerPCM;
 // chain's lock order is player, decoder, reader.
 class PlayerPCMImpl : public Thread {
   public:
-    enum State { idle = 0, playing = 1, draining = 2 };
+    enum class State { idle, playing, draining };
 
     explicit PlayerPCMImpl(PlayerPCM* owner);
     ~PlayerPCMImpl() override;
@@ -54,15 +53,15 @@ class PlayerPCMImpl : public Thread {
     std::unique_ptr<platform::ThreadWaveListener> listener_;
     std::unique_ptr<platform::WaveOutput> device_;
     u32 generation_ = 0;
-    platform::WaveBuffer headers_[6];
-    std::vector<u8> data_[6];
+    platform::WaveBuffer headers_[PlayerPCM::buffer_count];
+    std::vector<u8> data_[PlayerPCM::buffer_count];
     double volume_ = 1.0;
     double peaks_[2] = {0.0, 0.0};
     AudioFormat format_;
     s32 buffer_size_ = 0;
     AudioChunk pending_;
     Event started_{true};
-    std::atomic<int> state_{idle};
+    std::atomic<State> state_{State::idle};
     bool paused_ = false;
     std::atomic<bool> play_requested_{false};
     std::atomic<bool> pause_requested_{false};

@@ -97,7 +97,7 @@ RecorderPCMImpl::RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32
     device_held_ = result == platform::wave_ok;
     os::log() << "waveInOpen handle=" << (device_held_ ? 1 : 0) << "\n";
     if (!device_held_) {
-        state_ = closed;
+        state_ = State::closed;
         os::log() << "recorder bad open!!!!! waveInOpen=" << result << " "
                   << platform::from_utf8(platform::wave_error_text()) << "\n";
         wake_.set();
@@ -108,7 +108,7 @@ RecorderPCMImpl::~RecorderPCMImpl() {
     os::log() << "recorder ~RecorderPCMImpl " << tick_count() << "\n";
     {
         Lock guard(lock_);
-        state_ = closed;
+        state_ = State::closed;
         if (device_held_) {
             int result = device_->reset();
             if (result != platform::wave_ok)
@@ -150,7 +150,7 @@ bool RecorderPCMImpl::is_paused() {
 
 bool RecorderPCMImpl::is_ok() {
     Lock guard(lock_);
-    return device_held_ && state_ < closed;
+    return device_held_ && state_ != State::closed;
 }
 
 s32 RecorderPCMImpl::channels() {
@@ -174,12 +174,12 @@ void RecorderPCMImpl::run() {
         return;
     int turns_opening = 0;
     for (;;) {
-        int state = state_;
-        if (state == opening) {
+        State state = state_;
+        if (state == State::opening) {
             platform::Message message;
             if (platform::peek_message(&message, 0, 0, 0, true) &&
                 message.message == platform::MM_WIM_OPEN) {
-                state_ = open;
+                state_ = State::open;
                 os::log() << "MM_WIM_OPEN\n";
                 continue;  // a start already requested need not wait a turn
             }
@@ -188,17 +188,17 @@ void RecorderPCMImpl::run() {
             if (++turns_opening >= open_turns) {
                 Lock guard(lock_);
                 os::log() << "recorder bad open!!!!! no MM_WIM_OPEN\n";
-                state_ = closed;
+                state_ = State::closed;
             }
-        } else if (state == open) {
+        } else if (state == State::open) {
             Lock guard(lock_);
             if (!device_held_) {
-                state_ = closed;
+                state_ = State::closed;
                 return;
             }
             if (start_requested_)
                 start_device();
-        } else if (state == recording) {
+        } else if (state == State::recording) {
             feed_consumer();
             // The device's done messages are not needed: the buffers' flags are
             // polled. Dropping them keeps the queue from growing.
@@ -232,7 +232,7 @@ void RecorderPCMImpl::start_device() {
     next_ = 0;
     int result = device_->start();
     if (result == platform::wave_ok) {
-        state_ = recording;
+        state_ = State::recording;
         start_requested_ = false;
         paused_ = false;
         os::log() << "recorder good start\n";
@@ -242,7 +242,7 @@ void RecorderPCMImpl::start_device() {
         os::log() << "recorder bad start!!!!! waveInStart=" << result << "\n";
         paused_ = true;
         device_->reset();
-        state_ = closed;
+        state_ = State::closed;
     }
 }
 
@@ -270,7 +270,7 @@ void RecorderPCMImpl::feed_consumer() {
         header.recorded = 0;
         header.user = 0;
         header.done.store(false, std::memory_order_relaxed);
-        if (state_ != closed) {
+        if (state_ != State::closed) {
             int result = device_->add_buffer(&header);
             if (result != platform::wave_ok) {
                 os::log() << "recorder bad add!!!!! handle=" << 1 << " waveInAddBuffer=" << result

@@ -17,7 +17,7 @@ class RecorderPCM;
 // handing each finished one to the chain and queueing it again.
 class RecorderPCMImpl : public Thread {
   public:
-    enum State { opening = 0, open = 1, recording = 2, closed = 3 };
+    enum class State { opening, open, recording, closed };
     static constexpr int buffer_count = 10;
     // Turns of 100 ms that the thread waits for the device's open message.
     static constexpr int open_turns = 30;
@@ -55,7 +55,7 @@ class RecorderPCMImpl : public Thread {
     int next_ = 0;
     std::atomic<bool> paused_{false};
     std::atomic<bool> start_requested_{false};
-    std::atomic<int> state_{opening};
+    std::atomic<State> state_{State::opening};
     // The thread's message queue, to which the device posts; known once the
     // thread runs.
     platform::ThreadId thread_id_ = 0;

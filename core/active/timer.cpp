@@ -37,11 +37,13 @@ void TimerActive::start(double seconds) {
     os::scheduler().check_timers();
 }
 
-Timer::Timer(TimerListener* listener) : active_(new TimerActive(this)), listener_(listener) {}
+Timer::Timer(TimerListener* listener)
+    : active_(std::make_unique<TimerActive>(this)), listener_(listener) {}
 
+// The active object is cancelled here, while the timer is still whole; the
+// unique_ptr then frees it.
 Timer::~Timer() {
     cancel();
-    delete active_;
 }
 
 void Timer::start(double seconds) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/active/active_scheduler.h"
 #include "core/base/types.h"
 
@@ -46,6 +48,6 @@ class Timer {
     TimerListener* listener() const { return listener_; }
 
   private:
-    TimerActive* active_;  // owned
+    std::unique_ptr<TimerActive> active_;
     TimerListener* listener_;
 };

@@ -111,25 +111,31 @@ bool passes(const Message& m, WindowId window, unsigned first, unsigned last) {
 
 enum class Taken { nothing, message, quit };
 
-// The caller holds the registry lock. leave_quit leaves a pending quit queued.
+// Whether the message found leaves the queue, or stays for the next look.
+enum class Removal { remove, keep };
+// What a pending quit does: it is handed out like any message, or it stays
+// queued and only its presence is told (Taken::quit, out untouched).
+enum class QuitHandling { take, leave };
+
+// The caller holds the registry lock.
 Taken take_locked(Queue& queue, Message* out, WindowId window, unsigned first, unsigned last,
-                  bool remove, bool leave_quit) {
+                  Removal removal, QuitHandling quit_handling) {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (!passes(*it, window, first, last))
             continue;
         *out = *it;
-        if (remove)
+        if (removal == Removal::remove)
             queue.posted.erase(it);
         return Taken::message;
     }
     if (queue.quit) {
-        if (leave_quit)
+        if (quit_handling == QuitHandling::leave)
             return Taken::quit;
         *out = Message{};
         out->message = WM_QUIT;
         out->wparam = static_cast<std::uintptr_t>(queue.exit_code);
         out->time = now();
-        if (remove)
+        if (removal == Removal::remove)
             queue.quit = false;
         return Taken::quit;
     }
@@ -143,7 +149,7 @@ Taken take_locked(Queue& queue, Message* out, WindowId window, unsigned first, u
         if (!is_due(timer, at) || !passes(m, window, first, last))
             continue;
         *out = m;
-        if (remove)
+        if (removal == Removal::remove)
             timer.deadline = at + timer.elapse;
         return Taken::message;
     }
@@ -250,7 +256,7 @@ WaitResult wait_locked(std::unique_lock<std::mutex>& guard, Message* out, Window
     for (;;) {
         if (window != 0 && !owns_window_locked(reg, queue, window))
             return WaitResult::failed;
-        switch (take_locked(queue, out, window, first, last, true, false)) {
+        switch (take_locked(queue, out, window, first, last, Removal::remove, QuitHandling::take)) {
             case Taken::message:
                 return WaitResult::message;
             case Taken::quit:
@@ -300,7 +306,9 @@ bool peek_message(Message* out, WindowId window, unsigned first, unsigned last, 
     Queue& queue = own_queue_locked(reg);
     if (window != 0 && !owns_window_locked(reg, queue, window))
         return false;
-    return take_locked(queue, out, window, first, last, remove, false) != Taken::nothing;
+    const Removal removal = remove ? Removal::remove : Removal::keep;
+    return take_locked(queue, out, window, first, last, removal, QuitHandling::take) !=
+           Taken::nothing;
 }
 
 std::intptr_t dispatch_message(const Message& message) {
@@ -361,7 +369,8 @@ std::size_t pump_messages() {
             Registry& reg = registry();
             std::lock_guard<std::mutex> guard(reg.mutex);
             Queue& queue = own_queue_locked(reg);
-            if (take_locked(queue, &m, 0, 0, 0, true, true) != Taken::message)
+            if (take_locked(queue, &m, 0, 0, 0, Removal::remove, QuitHandling::leave) !=
+                Taken::message)
                 return count;
         }
         dispatch_message(m);

@@ -144,5 +144,7 @@ namespace platform {
 
 // Why the last open on this thread failed, for the caller's log line.
 std::string wave_error_text();
+// Sets that reason; the backends call it where an open fails.
+void set_wave_error(const std::string& text);
 
 }  // namespace platform

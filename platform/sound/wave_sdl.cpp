@@ -10,9 +10,6 @@
 #include "platform/sound/wave_queue.h"
 
 namespace platform {
-
-void set_wave_error(const std::string& text);
-
 namespace {
 
 // SDL's sub-system counting is not thread-safe; the devices of several threads
