@@ -8,6 +8,7 @@
 
 #include "platform/device/device_config.h"
 #include "platform/device/device_root.h"
+#include "platform/device/host_folders.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
 
@@ -76,16 +77,6 @@ std::string find_entry(const std::string& folder, const std::wstring& name) {
 
 bool make_folder(const std::string& path) {
     return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-bool make_folders(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!make_folder(path.substr(0, i)))
-                return false;
-        }
-    }
-    return true;
 }
 
 // The mount with the longest device folder that begins the path; its depth in

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/device/device_root.h"
+#include "platform/device/host_folders.h"
 
 namespace platform {
 
@@ -603,15 +604,6 @@ RegistryStore::Identity identity_of(const struct stat& st) {
     id.mtime_sec = st.st_mtim.tv_sec;
     id.mtime_nsec = st.st_mtim.tv_nsec;
     return id;
-}
-
-void make_folders(const std::string& folder) {
-    for (size_t pos = 1; pos <= folder.size(); ++pos) {
-        if (pos == folder.size() || folder[pos] == '/') {
-            std::string part = folder.substr(0, pos);
-            ::mkdir(part.c_str(), 0755);
-        }
-    }
 }
 
 bool copy_file(const std::string& from, const std::string& to) {
