@@ -5,6 +5,16 @@ if(VELLOMIR_WERROR)
   list(APPEND VELLOMIR_WARNINGS -Werror)
 endif()
 
+# The lock check: Clang's thread-safety analysis over the annotations of
+# platform/system/thread_annotations.h, its findings errors and nothing else, so
+# that Clang's other opinions of code that GCC builds cleanly fail nothing.
+if(VELLOMIR_THREAD_SAFETY)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VELLOMIR_THREAD_SAFETY needs Clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  set(VELLOMIR_WARNINGS -Wthread-safety -Werror=thread-safety)
+endif()
+
 if(VELLOMIR_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

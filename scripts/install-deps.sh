@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config git clang-format-14
+  # Clang checks the lock annotations (its thread-safety analysis).
+  clang
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev libmad0-dev libgsm1-dev libmpcdec-dev libvorbisidec-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
@@ -29,13 +31,37 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+# Another install may be running (a colleague's, or the system's own): wait for it
+# up to ten minutes instead of failing. apt-get waits for dpkg's lock itself; for
+# the package lists' lock (apt-get update) it does not, so the update is tried
+# again while another process holds that lock.
+lock_wait=600
+apt_get() {
+  "${sudo_cmd[@]}" env LC_ALL=C apt-get -o DPkg::Lock::Timeout=$lock_wait "$@"
+}
+update_lists() {
+  local deadline=$((SECONDS + lock_wait)) out
+  while :; do
+    if out=$(apt_get update -q 2>&1); then
+      printf '%s\n' "$out"
+      return 0
+    fi
+    printf '%s\n' "$out" >&2
+    if ! grep -q 'Could not get lock' <<<"$out" || [ $SECONDS -ge $deadline ]; then
+      return 1
+    fi
+    echo "install-deps: another process holds the package lists; waiting" >&2
+    sleep 5
+  done
+}
+
 # A new machine's package lists may be empty: refresh them when a package is unknown.
 need_update=0
 for p in "${missing[@]}"; do
   if ! apt-cache show "$p" >/dev/null 2>&1; then need_update=1; break; fi
 done
 if [ $need_update -eq 1 ]; then
-  "${sudo_cmd[@]}" apt-get update -q
+  update_lists
 fi
 echo "install-deps: installing ${missing[*]}"
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get install -y -q --no-install-recommends "${missing[@]}"

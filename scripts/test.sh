@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test three ways: an optimised build, a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded tests under
-# ThreadSanitizer. Any failure or sanitizer report fails the run.
+# Checks the format and the lock annotations (a Clang build with its
+# thread-safety analysis), then builds and runs every test three ways: an
+# optimised build, a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the threaded tests under ThreadSanitizer. Any failure, analysis finding or
+# sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -21,6 +23,14 @@ configure_and_build() {
   cmake -S . -B "build/$dir" -Wno-dev "$@" >/dev/null
   cmake --build "build/$dir" -j "$jobs" --target "$target"
 }
+
+echo "== lock annotations (Clang's thread-safety analysis, compile only)"
+# Built, never run: the analysis speaks at compile time. Tests are listed when
+# ctest runs them, so the build starts none of them.
+configure_and_build clang all -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DVELLOMIR_THREAD_SAFETY=ON \
+  -DVELLOMIR_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
+./tests/check_thread_annotations.sh .
 
 echo "== optimised build"
 configure_and_build release all -DCMAKE_BUILD_TYPE=Release -DVELLOMIR_WERROR=ON

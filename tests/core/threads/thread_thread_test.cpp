@@ -185,11 +185,14 @@ TEST(Event, ManualResetStaysSetForEveryWaiter) {
 TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
     CriticalSection section;
     long counter = 0;
+    auto enter_again = [&] {
+        Lock inner(section);  // the same thread enters again
+        ++counter;
+    };
     auto work = [&] {
         for (int i = 0; i < 10000; ++i) {
             Lock outer(section);
-            Lock inner(section);  // the same thread enters again
-            ++counter;
+            enter_again();
         }
     };
     std::thread a(work), b(work);
