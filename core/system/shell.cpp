@@ -3,6 +3,7 @@
 #include "core/log/log.h"
 #include "core/paths/path_macros.h"
 #include "core/text/text.h"
+#include "platform/shell/command_words.h"
 #include "platform/shell/shell.h"
 
 namespace os {
@@ -18,26 +19,7 @@ bool execute(const std::wstring& path, const std::wstring& parameters,
 }  // namespace
 
 std::vector<std::wstring> split_parameters(const std::wstring& parameters) {
-    std::vector<std::wstring> words;
-    std::wstring word;
-    bool in_word = false, quoted = false;
-    for (wchar_t c : parameters) {
-        if (c == L'"') {
-            quoted = !quoted;
-            in_word = true;
-        } else if ((c == L' ' || c == L'\t') && !quoted) {
-            if (in_word)
-                words.push_back(word);
-            word.clear();
-            in_word = false;
-        } else {
-            word += c;
-            in_word = true;
-        }
-    }
-    if (in_word)
-        words.push_back(word);
-    return words;
+    return platform::split_command(parameters);
 }
 
 bool execute_file(const std::wstring& path, const std::wstring& parameters) {

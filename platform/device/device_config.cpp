@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/device/device_root.h"
+#include "platform/shell/command_words.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -283,29 +284,6 @@ void load_locked(Cache& c) {
 }
 
 }  // namespace
-
-std::vector<std::string> split_command(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    bool in_word = false, quoted = false;
-    for (char ch : text) {
-        if (ch == '"') {
-            quoted = !quoted;
-            in_word = true;
-        } else if ((ch == ' ' || ch == '\t') && !quoted) {
-            if (in_word)
-                words.push_back(word);
-            word.clear();
-            in_word = false;
-        } else {
-            word += ch;
-            in_word = true;
-        }
-    }
-    if (in_word)
-        words.push_back(word);
-    return words;
-}
 
 bool parse_device_config(const std::string& text, const std::string& device_root,
                          DeviceConfig* config, std::vector<std::string>* errors) {

@@ -48,9 +48,6 @@ struct DeviceConfig {
 bool parse_device_config(const std::string& text, const std::string& device_root,
                          DeviceConfig* config, std::vector<std::string>* errors);
 
-// Splits a command into words at blanks; double quotes group words with blanks.
-std::vector<std::string> split_command(const std::string& text);
-
 // The configuration of the current device root, read once per root from its
 // device.ini (defaults when there is none). The problems of a malformed file go
 // to standard error once and stay readable through device_config_errors().

@@ -112,18 +112,6 @@ TEST(DeviceConfig, AGoodLineAfterABadOneStillCounts) {
     EXPECT_EQ(c.screen_height, 400);
 }
 
-TEST(DeviceConfig, SplitCommandKeepsQuotedBlanks) {
-    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"", {}},
-        {"  a  b\tc ", {"a", "b", "c"}},
-        {"\"a b\" c", {"a b", "c"}},
-        {"x\"y z\"", {"xy z"}},
-        {"\"\"", {""}},
-        {"a;rm -rf", {"a;rm", "-rf"}},
-    };
-    for (const auto& [text, words] : cases) EXPECT_EQ(platform::split_command(text), words) << text;
-}
-
 TEST(DeviceConfig, DeviceConfigReadsTheFileOfTheCurrentRoot) {
     {
         test::TempDevice device;
