@@ -31,22 +31,22 @@ std::string lower_ascii(std::string s) {
     return s;
 }
 
-// Digits only (decimal, or hexadecimal after "0x"), nothing behind them.
+// Digits only (decimal, or hexadecimal after "0x"), nothing before or behind
+// them: strtoull on its own would skip blanks and take a sign, so that "0x-1"
+// became the largest number there is.
 bool parse_unsigned(const std::string& text, std::uint64_t max, std::uint64_t* out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+')
-        return false;
     int base = 10;
     size_t start = 0;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         start = 2;
     }
-    if (text.find_first_of(" \t", start) != std::string::npos)
+    const char* digits = base == 16 ? "0123456789abcdefABCDEF" : "0123456789";
+    if (start >= text.size() || text.find_first_not_of(digits, start) != std::string::npos)
         return false;
     errno = 0;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text.c_str() + start, &end, base);
-    if (errno != 0 || end == text.c_str() + start || *end != '\0' || value > max)
+    unsigned long long value = std::strtoull(text.c_str() + start, nullptr, base);
+    if (errno != 0 || value > max)
         return false;
     *out = value;
     return true;

@@ -86,6 +86,12 @@ TEST(DeviceConfig, MalformedLinesAreNamedAndSkipped) {
         {"[screens]\nwidth = 1\n", "device.ini:1: unknown section [screens]"},
         {"[screen\n", "device.ini:1: a section header"},
         {"[system]\nlanguage = 0x10000\n", "device.ini:2: \"language\""},
+        {"[screen]\nwidth = 0x+5\n", "device.ini:2: \"width\""},
+        {"[screen]\nwidth = +5\n", "device.ini:2: \"width\""},
+        {"[screen]\nwidth = 0x\n", "device.ini:2: \"width\""},
+        {"[card]\nfolder = /a\ncapacity = 0x-1\n", "device.ini:3: \"capacity\""},
+        {"[card]\nfolder = /a\nfree = \v-1\n", "device.ini:3: \"free\""},
+        {"[card]\nfolder = /a\nfree = 0x\v5\n", "device.ini:3: \"free\""},
         {"[card]\ncapacity = 5\n", "device.ini:1: the [card] has no \"folder\""},
         {"[card]\nfolder = /a\nname = ..\n", "device.ini:3: \"name\" must be one folder name"},
         {"[card]\nfolder = /a\nname = a\\b\n", "device.ini:3: \"name\""},
@@ -102,6 +108,23 @@ TEST(DeviceConfig, MalformedLinesAreNamedAndSkipped) {
         ASSERT_EQ(errors.size(), 1u) << c.text;
         EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << c.text << " gave " << errors[0];
     }
+}
+
+// A sign or a blank that the C library would skip or accept is no digit: the
+// value is refused and the default stays, rather than wrapping round.
+TEST(DeviceConfig, NumbersAreDigitsOnly) {
+    std::vector<std::string> errors;
+    DeviceConfig c = parse(
+        "[screen]\nwidth = 0x+5\nheight = 0X1e0\ndpi = 0096\n"
+        "[card]\nfolder = /a\ncapacity = 0x-1\nfree = \v-1\n",
+        &errors);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(c.screen_width, 240);
+    EXPECT_EQ(c.screen_height, 480);
+    EXPECT_EQ(c.dpi, 96);
+    ASSERT_EQ(c.cards.size(), 1u);
+    EXPECT_FALSE(c.cards[0].capacity.has_value());
+    EXPECT_FALSE(c.cards[0].free.has_value());
 }
 
 TEST(DeviceConfig, AGoodLineAfterABadOneStillCounts) {
