@@ -43,6 +43,14 @@ class BlockDecoder : public Producer<AudioChunk>, public Consumer<C> {
     // wanted, in the unit of the coded stream's reader.
     virtual s32 input_amount(s32 max_frames) = 0;
 
+    // Forgets what was decoded before a jump to another position: the pending
+    // samples are dropped, under this node's lock. Decoders that carry state from
+    // one block to the next drop that too.
+    virtual void reset() {
+        Lock guard(this->lock());
+        pending = AudioChunk();
+    }
+
     // The consumer side: pushes the decoded chunk on, under this node's lock.
     void on_data(const C& in) override {
         Lock guard(this->lock());

@@ -157,6 +157,20 @@ TEST(BlockDecoder, AsksUpstreamInItsOwnUnit) {
     EXPECT_EQ(reader.asked, std::vector<s32>{3});
 }
 
+TEST(BlockDecoder, ResetDropsWhatIsPending) {
+    SourceNode<GsmChunk> reader;
+    FakeDecoder decoder;
+    connect<GsmChunk>(&reader, &decoder);
+    reader.add(coded({1, 2, 3, 4, 5, 6, 7, 8}));
+    reader.add(coded({20, 21, 22, 23}));
+    AudioChunk out;
+    decoder.get_data(out, 2);
+    decoder.reset();
+    // The samples after the jump come next, none of those decoded before it.
+    decoder.get_data(out, 8);
+    EXPECT_EQ(test::samples16(out), (std::vector<s16>{20, 21, 22, 23}));
+}
+
 TEST(BlockDecoder, WithoutProducerGivesTheEmptyChunk) {
     FakeDecoder decoder;
     AudioChunk out = test::pcm16({1, 2}, 8000);
