@@ -5,6 +5,7 @@
 #include "audio/devices/player_pcm_impl.h"
 #include "core/log/log.h"
 #include "core/text/text.h"
+#include "platform/sound/pcm_sample.h"
 #include "platform/text/utf8.h"
 
 PlayerPCM::PlayerPCM() : impl_(std::make_unique<PlayerPCMImpl>(this)) {}
@@ -345,7 +346,7 @@ void PlayerPCMImpl::measure_peaks(const platform::WaveBuffer& header) {
             const u8* p = header.data + f * u32(frame);
             int magnitude = 0;
             if (format_.bits == 16) {
-                int s = s16(u16(p[2 * c] | p[2 * c + 1] << 8));
+                int s = platform::read_sample16(p + 2 * c);
                 magnitude = s < 0 ? -s : s;
             } else if (format_.bits == 8) {
                 int s = int(p[c]) - 128;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sound/pcm_sample.h"
+
 namespace {
 
 const s64 kUnity = 16384;  // 1.0 in Q14
@@ -73,14 +75,11 @@ s32 quieter_reach(const u16* magnitudes, s32 p, s32 first, s32 n, s32 w) {
 }
 
 void decode16(const u8* bytes, s32 count, s16* out) {
-    for (s32 i = 0; i < count; ++i) out[i] = s16(u16(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    for (s32 i = 0; i < count; ++i) out[i] = platform::read_sample16(bytes + 2 * i);
 }
 
 void encode16(const s16* samples, s32 count, u8* out) {
-    for (s32 i = 0; i < count; ++i) {
-        out[2 * i] = u8(u16(samples[i]) & 0xff);
-        out[2 * i + 1] = u8(u16(samples[i]) >> 8);
-    }
+    for (s32 i = 0; i < count; ++i) platform::write_sample16(out + 2 * i, samples[i]);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sound/pcm_sample.h"
+
 LevelMeter::LevelMeter(double silence_limit)
     : silence_time_(silence_limit), silence_limit_(silence_limit) {}
 
@@ -48,7 +50,7 @@ void LevelMeter::transform(AudioChunk& out, const AudioChunk& in) {
         const u8* sample = bytes + size_t(i) * stride;
         s32 magnitude;
         if (wide) {
-            magnitude = s16(u16(sample[0] | (sample[1] << 8)));
+            magnitude = platform::read_sample16(sample);
         } else {
             magnitude = s32(sample[0]) - 128;
         }

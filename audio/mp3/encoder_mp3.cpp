@@ -6,6 +6,7 @@
 
 #include "core/log/log.h"
 #include "core/text/text.h"
+#include "platform/sound/pcm_sample.h"
 
 namespace {
 
@@ -131,10 +132,10 @@ void EncoderMP3::code_frame(int samples) {
     const u8* in = frame_;
     if (bits_ == 16) {
         for (int i = 0; i < samples; ++i) {
-            left_[i] = s16(u16(in[0] | (in[1] << 8)));
+            left_[i] = platform::read_sample16(in);
             in += 2;
             if (channels_ == 2) {
-                right_[i] = s16(u16(in[0] | (in[1] << 8)));
+                right_[i] = platform::read_sample16(in);
                 in += 2;
             }
         }

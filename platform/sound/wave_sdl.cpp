@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/sound/pcm_sample.h"
 #include "platform/sound/wave_queue.h"
 
 namespace platform {
@@ -150,10 +151,10 @@ class SdlDevice {
         if (format_.bits == 16) {
             for (std::uint32_t i = 0; i + 1 < count; i += 2) {
                 int channel = int(i / 2) % channels;
-                int s = std::int16_t(bytes[i] | bytes[i + 1] << 8);
+                int s = read_sample16(bytes + i);
+                // The gain is at most 0xFFFF, so the sample stays in range.
                 s = int((long long)s * gain[channel] / 0xFFFF);
-                bytes[i] = Uint8(s & 0xFF);
-                bytes[i + 1] = Uint8((s >> 8) & 0xFF);
+                write_sample16(bytes + i, std::int16_t(s));
             }
         } else {
             for (std::uint32_t i = 0; i < count; ++i) {
