@@ -5,10 +5,10 @@
 #include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/system/mutex.h"
 #include "platform/time/clock.h"
 
 namespace platform {
@@ -25,13 +25,22 @@ struct TimerEntry {
     std::uint32_t deadline;
 };
 
+// One lock for every queue and window: the traffic is a few messages per frame,
+// and one lock keeps posting, destroying and thread ends simple to reason about.
+Mutex& queues_lock() {
+    // Never destroyed: threads may end (and give back their queues) after the
+    // static objects of the program are gone.
+    static Mutex* instance = new Mutex;
+    return *instance;
+}
+
 struct Queue {
     explicit Queue(ThreadId owner) : id(owner) {}
     const ThreadId id;
-    std::deque<Message> posted;
-    std::vector<TimerEntry> timers;  // in the order of arming
-    bool quit = false;
-    int exit_code = 0;
+    std::deque<Message> posted GUARDED_BY(queues_lock());
+    std::vector<TimerEntry> timers GUARDED_BY(queues_lock());  // in the order of arming
+    bool quit GUARDED_BY(queues_lock()) = false;
+    int exit_code GUARDED_BY(queues_lock()) = 0;
     std::condition_variable changed;
 };
 
@@ -41,19 +50,15 @@ struct WindowRecord {
     std::shared_ptr<const WindowProcedure> procedure;
 };
 
-// One lock for every queue and window: the traffic is a few messages per frame,
-// and one lock keeps posting, destroying and thread ends simple to reason about.
 struct Registry {
-    std::mutex mutex;
-    std::unordered_map<ThreadId, std::shared_ptr<Queue>> queues;
-    std::unordered_map<WindowId, WindowRecord> windows;
-    ThreadId next_thread = 1;
-    WindowId next_window = 1;
+    std::unordered_map<ThreadId, std::shared_ptr<Queue>> queues GUARDED_BY(queues_lock());
+    std::unordered_map<WindowId, WindowRecord> windows GUARDED_BY(queues_lock());
+    ThreadId next_thread GUARDED_BY(queues_lock()) = 1;
+    WindowId next_window GUARDED_BY(queues_lock()) = 1;
 };
 
 Registry& registry() {
-    // Never destroyed: threads may end (and give back their queues) after the
-    // static objects of the program are gone.
+    // Never destroyed, like its lock.
     static Registry* instance = new Registry;
     return *instance;
 }
@@ -79,8 +84,7 @@ bool is_due(const TimerEntry& timer, std::uint32_t at) {
     return static_cast<std::int32_t>(timer.deadline - at) <= 0;
 }
 
-// The caller holds the registry lock.
-Queue& own_queue_locked(Registry& reg) {
+Queue& own_queue_locked(Registry& reg) REQUIRES(queues_lock()) {
     if (!holder.queue) {
         ThreadId id = reg.next_thread++;
         holder.queue = std::make_shared<Queue>(id);
@@ -91,7 +95,7 @@ Queue& own_queue_locked(Registry& reg) {
 
 void release_queue(ThreadId id) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     reg.queues.erase(id);
     for (auto it = reg.windows.begin(); it != reg.windows.end();) {
         if (it->second.thread == id)
@@ -117,9 +121,8 @@ enum class Removal { remove, keep };
 // queued and only its presence is told (Taken::quit, out untouched).
 enum class QuitHandling { take, leave };
 
-// The caller holds the registry lock.
 Taken take_locked(Queue& queue, Message* out, WindowId window, unsigned first, unsigned last,
-                  Removal removal, QuitHandling quit_handling) {
+                  Removal removal, QuitHandling quit_handling) REQUIRES(queues_lock()) {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (!passes(*it, window, first, last))
             continue;
@@ -156,12 +159,13 @@ Taken take_locked(Queue& queue, Message* out, WindowId window, unsigned first, u
     return Taken::nothing;
 }
 
-bool owns_window_locked(Registry& reg, const Queue& queue, WindowId window) {
+bool owns_window_locked(Registry& reg, const Queue& queue, WindowId window)
+    REQUIRES(queues_lock()) {
     auto it = reg.windows.find(window);
     return it != reg.windows.end() && it->second.thread == queue.id;
 }
 
-bool post_locked(Registry& reg, ThreadId thread, const Message& m) {
+bool post_locked(Registry& reg, ThreadId thread, const Message& m) REQUIRES(queues_lock()) {
     auto it = reg.queues.find(thread);
     if (it == reg.queues.end())
         return false;
@@ -174,7 +178,7 @@ bool post_locked(Registry& reg, ThreadId thread, const Message& m) {
 
 ThreadId message_thread_id() {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     return own_queue_locked(reg).id;
 }
 
@@ -182,7 +186,7 @@ WindowId create_window(const std::wstring& name, WindowProcedure procedure) {
     if (!procedure)
         return 0;
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     Queue& queue = own_queue_locked(reg);
     WindowId id = reg.next_window++;
     if (id == 0)
@@ -194,7 +198,7 @@ WindowId create_window(const std::wstring& name, WindowProcedure procedure) {
 
 bool destroy_window(WindowId window) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     Queue& queue = own_queue_locked(reg);
     if (!owns_window_locked(reg, queue, window))
         return false;
@@ -210,20 +214,20 @@ bool destroy_window(WindowId window) {
 
 bool is_window(WindowId window) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     return reg.windows.count(window) != 0;
 }
 
 ThreadId window_thread(WindowId window) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     auto it = reg.windows.find(window);
     return it == reg.windows.end() ? 0 : it->second.thread;
 }
 
 bool post_message(WindowId window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     auto it = reg.windows.find(window);
     if (it == reg.windows.end())
         return false;
@@ -233,13 +237,13 @@ bool post_message(WindowId window, unsigned message, std::uintptr_t wparam, std:
 bool post_thread_message(ThreadId thread, unsigned message, std::uintptr_t wparam,
                          std::intptr_t lparam) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     return post_locked(reg, thread, Message{0, message, wparam, lparam, now()});
 }
 
 void post_quit_message(int exit_code) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     Queue& queue = own_queue_locked(reg);
     queue.quit = true;
     queue.exit_code = exit_code;
@@ -247,8 +251,9 @@ void post_quit_message(int exit_code) {
 
 namespace {
 
-WaitResult wait_locked(std::unique_lock<std::mutex>& guard, Message* out, WindowId window,
-                       unsigned first, unsigned last, const std::chrono::milliseconds* limit) {
+WaitResult wait_locked(MutexLock& guard, Message* out, WindowId window, unsigned first,
+                       unsigned last, const std::chrono::milliseconds* limit)
+    REQUIRES(queues_lock()) {
     Registry& reg = registry();
     Queue& queue = own_queue_locked(reg);
     auto give_up =
@@ -280,29 +285,29 @@ WaitResult wait_locked(std::unique_lock<std::mutex>& guard, Message* out, Window
             wake = std::min(wake, give_up);
         }
         if (wake == std::chrono::steady_clock::time_point::max())
-            queue.changed.wait(guard);
+            guard.wait(queue.changed);
         else
-            queue.changed.wait_until(guard, wake);
+            guard.wait_until(queue.changed, wake);
     }
 }
 
 }  // namespace
 
 bool get_message(Message* out, WindowId window, unsigned first, unsigned last) {
-    std::unique_lock<std::mutex> guard(registry().mutex);
+    MutexLock guard(queues_lock());
     return wait_locked(guard, out, window, first, last, nullptr) == WaitResult::message;
 }
 
 WaitResult wait_message(Message* out, WindowId window, unsigned first, unsigned last,
                         std::uint32_t timeout_ms) {
-    std::unique_lock<std::mutex> guard(registry().mutex);
+    MutexLock guard(queues_lock());
     std::chrono::milliseconds limit(timeout_ms);
     return wait_locked(guard, out, window, first, last, &limit);
 }
 
 bool peek_message(Message* out, WindowId window, unsigned first, unsigned last, bool remove) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     Queue& queue = own_queue_locked(reg);
     if (window != 0 && !owns_window_locked(reg, queue, window))
         return false;
@@ -315,7 +320,7 @@ std::intptr_t dispatch_message(const Message& message) {
     std::shared_ptr<const WindowProcedure> procedure;
     {
         Registry& reg = registry();
-        std::lock_guard<std::mutex> guard(reg.mutex);
+        MutexLock guard(queues_lock());
         Queue& queue = own_queue_locked(reg);
         auto it = reg.windows.find(message.window);
         if (it == reg.windows.end() || it->second.thread != queue.id)
@@ -332,7 +337,7 @@ std::intptr_t default_window_procedure(const Message&) {
 
 bool set_timer(WindowId window, std::uintptr_t timer_id, std::uint32_t elapse_ms) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     Queue& queue = own_queue_locked(reg);
     if (!owns_window_locked(reg, queue, window))
         return false;
@@ -350,7 +355,7 @@ bool set_timer(WindowId window, std::uintptr_t timer_id, std::uint32_t elapse_ms
 
 bool kill_timer(WindowId window, std::uintptr_t timer_id) {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     Queue& queue = own_queue_locked(reg);
     auto it = std::find_if(queue.timers.begin(), queue.timers.end(), [&](const TimerEntry& t) {
         return t.window == window && t.id == timer_id;
@@ -367,7 +372,7 @@ std::size_t pump_messages() {
         Message m;
         {
             Registry& reg = registry();
-            std::lock_guard<std::mutex> guard(reg.mutex);
+            MutexLock guard(queues_lock());
             Queue& queue = own_queue_locked(reg);
             if (take_locked(queue, &m, 0, 0, 0, Removal::remove, QuitHandling::leave) !=
                 Taken::message)
@@ -380,7 +385,7 @@ std::size_t pump_messages() {
 
 bool quit_pending() {
     Registry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
+    MutexLock guard(queues_lock());
     return own_queue_locked(reg).quit;
 }
 

@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <mutex>
 
 #include "platform/device/device_config.h"
 #include "platform/device/device_root.h"
@@ -7,6 +6,7 @@
 #include "platform/sound/wave_file.h"
 #include "platform/sound/wave_paced.h"
 #include "platform/sound/wave_sdl.h"
+#include "platform/system/mutex.h"
 
 namespace platform {
 
@@ -114,8 +114,8 @@ class SdlBackend : public WaveBackend {
     std::unique_ptr<WaveOutput> make_output() override { return make_sdl_wave_output(); }
 };
 
-std::mutex backend_mutex;
-std::shared_ptr<WaveBackend> installed;
+Mutex backend_mutex;
+std::shared_ptr<WaveBackend> installed GUARDED_BY(backend_mutex);
 
 }  // namespace
 
@@ -160,7 +160,7 @@ WaveBackendConfig wave_backend_config(WaveBackendConfig config) {
 }
 
 std::shared_ptr<WaveBackend> wave_backend() {
-    std::lock_guard<std::mutex> guard(backend_mutex);
+    MutexLock guard(backend_mutex);
     if (installed)
         return installed;
     WaveBackendConfig from_device;
@@ -172,7 +172,7 @@ std::shared_ptr<WaveBackend> wave_backend() {
 }
 
 void set_wave_backend(std::shared_ptr<WaveBackend> backend) {
-    std::lock_guard<std::mutex> guard(backend_mutex);
+    MutexLock guard(backend_mutex);
     installed = std::move(backend);
 }
 

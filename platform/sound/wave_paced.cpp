@@ -33,7 +33,7 @@ PacedWaveDevice::PacedWaveDevice(std::unique_ptr<WavePort> port, bool input, boo
 PacedWaveDevice::~PacedWaveDevice() {
     bool was_open;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         was_open = open_;
     }
     if (was_open) {
@@ -43,7 +43,7 @@ PacedWaveDevice::~PacedWaveDevice() {
 }
 
 int PacedWaveDevice::open(const WaveFormat& format, WaveListener* listener) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (open_)
         return wave_error;
     if (!format.valid())
@@ -66,7 +66,7 @@ int PacedWaveDevice::add(WaveBuffer* buffer) {
     if (!buffer || !buffer->data || buffer->length == 0)
         return wave_error;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         if (!open_)
             return wave_invalid_handle;
         buffer->done.store(false, std::memory_order_relaxed);
@@ -79,7 +79,7 @@ int PacedWaveDevice::add(WaveBuffer* buffer) {
 
 int PacedWaveDevice::set_running(bool running) {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         if (!open_)
             return wave_invalid_handle;
         running_ = running;
@@ -92,7 +92,7 @@ int PacedWaveDevice::set_running(bool running) {
 
 int PacedWaveDevice::reset() {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         if (!open_)
             return wave_invalid_handle;
         running_ = input_ ? false : running_;
@@ -103,7 +103,7 @@ int PacedWaveDevice::reset() {
 
 int PacedWaveDevice::close() {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         if (!open_)
             return wave_invalid_handle;
         if (queue_.size() > 0)
@@ -116,7 +116,7 @@ int PacedWaveDevice::close() {
         thread_.join();
     port_->end();
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         open_ = false;
     }
     queue_.post(WaveMessage::close);
@@ -154,11 +154,11 @@ void PacedWaveDevice::run() {
     bool was_running = false;
     for (;;) {
         {
-            std::unique_lock<std::mutex> guard(mutex_);
+            MutexLock guard(mutex_);
             if (quit_)
                 return;
             if (!running_) {
-                changed_.wait_for(guard, std::chrono::milliseconds(50));
+                guard.wait_for(changed_, std::chrono::milliseconds(50));
                 was_running = false;
                 continue;
             }
@@ -170,8 +170,9 @@ void PacedWaveDevice::run() {
         }
         if (!realtime_) {
             if (input_ && source_ended_) {
-                std::unique_lock<std::mutex> guard(mutex_);
-                changed_.wait_for(guard, std::chrono::milliseconds(50), [this] { return quit_; });
+                MutexLock guard(mutex_);
+                if (!quit_)
+                    guard.wait_for(changed_, std::chrono::milliseconds(50));
                 continue;
             }
             if (queue_.size() == 0) {

@@ -3,13 +3,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/sound/wave_device.h"
 #include "platform/sound/wave_queue.h"
+#include "platform/system/mutex.h"
 
 namespace platform {
 
@@ -56,12 +56,13 @@ class PacedWaveDevice {
     const bool input_;
     const bool realtime_;
     WaveQueue queue_;
-    WaveFormat format_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable changed_;
-    bool open_ = false;
-    bool running_ = false;
-    bool quit_ = false;
+    bool open_ GUARDED_BY(mutex_) = false;
+    bool running_ GUARDED_BY(mutex_) = false;
+    bool quit_ GUARDED_BY(mutex_) = false;
+    // Set by open() before the device thread starts, then the device thread's own.
+    WaveFormat format_;
     bool source_ended_ = false;
     std::vector<std::uint8_t> scratch_;
     std::thread thread_;

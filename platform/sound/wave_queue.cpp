@@ -6,31 +6,31 @@
 namespace platform {
 
 void WaveQueue::set_listener(WaveListener* listener) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     listener_ = listener;
 }
 
 void WaveQueue::post(WaveMessage message, WaveBuffer* buffer) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (listener_)
         listener_->on_wave(message, buffer);
 }
 
 void WaveQueue::add(WaveBuffer* buffer) {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         buffers_.push_back(buffer);
     }
     changed_.notify_all();
 }
 
 std::size_t WaveQueue::size() const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return buffers_.size();
 }
 
 std::uint32_t WaveQueue::front_left() const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (buffers_.empty())
         return 0;
     const WaveBuffer* b = buffers_.front();
@@ -49,7 +49,7 @@ void WaveQueue::complete_front() {
 
 template <typename Write>
 std::uint32_t WaveQueue::fill_with(std::uint32_t count, Write write) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     std::uint32_t taken = 0;
     while (taken < count && !buffers_.empty()) {
         WaveBuffer* buffer = buffers_.front();
@@ -81,13 +81,13 @@ std::uint32_t WaveQueue::fill_silence(std::uint8_t silence, std::uint32_t count)
 }
 
 void WaveQueue::finish_current() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (!buffers_.empty() && buffers_.front()->recorded > 0)
         complete_front();
 }
 
 std::uint32_t WaveQueue::drain(std::uint8_t* out, std::uint32_t count) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     std::uint32_t given = 0;
     while (given < count && !buffers_.empty()) {
         WaveBuffer* buffer = buffers_.front();
@@ -106,20 +106,23 @@ std::uint32_t WaveQueue::drain(std::uint8_t* out, std::uint32_t count) {
 }
 
 void WaveQueue::return_all() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     while (!buffers_.empty()) complete_front();
 }
 
 void WaveQueue::wait_for_buffer(int milliseconds) {
-    std::unique_lock<std::mutex> guard(mutex_);
-    changed_.wait_for(guard, std::chrono::milliseconds(milliseconds),
-                      [this] { return !buffers_.empty() || woken_; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    MutexLock guard(mutex_);
+    while (buffers_.empty() && !woken_) {
+        if (!guard.wait_until(changed_, until))
+            break;
+    }
     woken_ = false;
 }
 
 void WaveQueue::wake() {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         woken_ = true;
     }
     changed_.notify_all();

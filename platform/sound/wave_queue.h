@@ -3,9 +3,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 
 #include "platform/sound/wave_device.h"
+#include "platform/system/mutex.h"
 
 namespace platform {
 
@@ -44,18 +44,19 @@ class WaveQueue {
     void wake();
 
   private:
-    void complete_front();  // with mutex_ held
+    void complete_front() REQUIRES(mutex_);
     // Hands up to count bytes to the queued buffers in order; write(destination,
     // offset in the input, n) fills each piece.
     template <typename Write>
-    std::uint32_t fill_with(std::uint32_t count, Write write);
+    std::uint32_t fill_with(std::uint32_t count, Write write) EXCLUDES(mutex_);
 
-    mutable std::mutex mutex_;
+    mutable Mutex mutex_;
     std::condition_variable changed_;
-    std::deque<WaveBuffer*> buffers_;
-    std::uint32_t front_offset_ = 0;  // output: bytes of the front buffer played
-    WaveListener* listener_ = nullptr;
-    bool woken_ = false;
+    std::deque<WaveBuffer*> buffers_ GUARDED_BY(mutex_);
+    // Output: bytes of the front buffer played.
+    std::uint32_t front_offset_ GUARDED_BY(mutex_) = 0;
+    WaveListener* listener_ GUARDED_BY(mutex_) = nullptr;
+    bool woken_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace platform

@@ -4,24 +4,25 @@
 
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "platform/sound/pcm_sample.h"
 #include "platform/sound/wave_queue.h"
+#include "platform/system/mutex.h"
 
 namespace platform {
 namespace {
 
 // SDL's sub-system counting is not thread-safe; the devices of several threads
-// share it through this lock.
-std::mutex& sdl_init_mutex() {
-    static std::mutex m;
+// share it through this lock (what it guards is SDL's, so nothing here is
+// GUARDED_BY it).
+Mutex& sdl_init_mutex() {
+    static Mutex m;
     return m;
 }
 
 bool init_sdl_audio() {
-    std::lock_guard<std::mutex> guard(sdl_init_mutex());
+    MutexLock guard(sdl_init_mutex());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         set_wave_error(std::string("SDL audio: ") + SDL_GetError());
         return false;
@@ -30,7 +31,7 @@ bool init_sdl_audio() {
 }
 
 void quit_sdl_audio() {
-    std::lock_guard<std::mutex> guard(sdl_init_mutex());
+    MutexLock guard(sdl_init_mutex());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
