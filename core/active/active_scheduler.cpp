@@ -54,8 +54,8 @@ void CActive::cancel() {
 struct CActiveScheduler::Impl {
     CriticalSection lock;
     std::atomic<long> active_counter{0};
-    std::list<CActive*> ready;       // in the order of notification
-    std::list<TimerActive*> timers;  // in the order of arming
+    std::list<CActive*> ready GUARDED_BY(lock);       // in the order of notification
+    std::list<TimerActive*> timers GUARDED_BY(lock);  // in the order of arming
     platform::WindowId window = 0;
     std::atomic<u32> cancel_wait_ms{kDefaultCancelWaitMs};
 };

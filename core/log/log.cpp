@@ -46,8 +46,8 @@ class SwitchedLogStream : public LogStream {
 
   private:
     CriticalSection section_;
-    std::unique_ptr<LogStream> sink_;
-    bool on_ = false;
+    std::unique_ptr<LogStream> sink_ GUARDED_BY(section_);
+    bool on_ GUARDED_BY(section_) = false;
 };
 
 // Never destroyed: threads may log until the process ends.

@@ -5,7 +5,7 @@
 Event::Event(bool manual_reset) : manual_reset_(manual_reset) {}
 
 void Event::set() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    platform::MutexLock guard(mutex_);
     signalled_ = true;
     if (manual_reset_) {
         changed_.notify_all();
@@ -15,13 +15,13 @@ void Event::set() {
 }
 
 void Event::reset() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    platform::MutexLock guard(mutex_);
     signalled_ = false;
 }
 
 bool Event::wait() {
-    std::unique_lock<std::mutex> guard(mutex_);
-    changed_.wait(guard, [this] { return signalled_; });
+    platform::MutexLock guard(mutex_);
+    while (!signalled_) guard.wait(changed_);
     if (!manual_reset_)
         signalled_ = false;
     return true;
@@ -30,16 +30,18 @@ bool Event::wait() {
 bool Event::wait_for(double seconds) {
     if (seconds < 0)
         seconds = 0;
-    std::unique_lock<std::mutex> guard(mutex_);
-    if (!changed_.wait_for(guard, std::chrono::duration<double>(seconds),
-                           [this] { return signalled_; }))
-        return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    platform::MutexLock guard(mutex_);
+    while (!signalled_) {
+        if (!guard.wait_until(changed_, until) && !signalled_)
+            return false;
+    }
     if (!manual_reset_)
         signalled_ = false;
     return true;
 }
 
 bool Event::is_set() const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    platform::MutexLock guard(mutex_);
     return signalled_;
 }

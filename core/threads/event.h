@@ -1,7 +1,8 @@
 #pragma once
 
 #include <condition_variable>
-#include <mutex>
+
+#include "platform/system/mutex.h"
 
 // An event, not signalled at first. An auto-reset event lets one waiter through
 // per set and clears itself; a manual-reset event stays set until reset.
@@ -21,7 +22,7 @@ class Event {
 
   private:
     const bool manual_reset_;
-    bool signalled_ = false;
-    mutable std::mutex mutex_;
+    mutable platform::Mutex mutex_;
+    bool signalled_ GUARDED_BY(mutex_) = false;
     std::condition_variable changed_;
 };

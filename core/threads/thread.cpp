@@ -8,7 +8,7 @@
 #include "platform/system/thread_priority.h"
 
 Thread::~Thread() {
-    std::lock_guard<std::mutex> guard(handle_mutex_);
+    platform::MutexLock guard(handle_mutex_);
     if (!handle_.joinable())
         return;
     if (state_->running.load(std::memory_order_acquire) &&
@@ -23,7 +23,7 @@ Thread::~Thread() {
 }
 
 bool Thread::start() {
-    std::lock_guard<std::mutex> guard(handle_mutex_);
+    platform::MutexLock guard(handle_mutex_);
     if (handle_.joinable()) {
         if (state_->running.load(std::memory_order_acquire))
             return false;
@@ -53,7 +53,7 @@ void Thread::procedure(Thread* self, std::shared_ptr<State> state) {
 }
 
 void Thread::wait() {
-    std::lock_guard<std::mutex> guard(handle_mutex_);
+    platform::MutexLock guard(handle_mutex_);
     // A thread cannot wait for itself; and the handle is joined exactly once.
     if (!handle_.joinable() || handle_.get_id() == std::this_thread::get_id())
         return;
@@ -74,9 +74,9 @@ bool Thread::set_priority(int level) {
 
 void Thread::suspend() {
     os::log() << "Thread::suspend() result=" << 0 << "\n";
-    std::unique_lock<std::mutex> guard(park_mutex_);
+    platform::MutexLock guard(park_mutex_);
     parked_ = true;
-    park_changed_.wait(guard, [this] { return permit_; });
+    while (!permit_) guard.wait(park_changed_);
     permit_ = false;
     parked_ = false;
 }
@@ -84,7 +84,7 @@ void Thread::suspend() {
 void Thread::resume() {
     int previous;
     {
-        std::lock_guard<std::mutex> guard(park_mutex_);
+        platform::MutexLock guard(park_mutex_);
         previous = parked_ ? 1 : 0;
         permit_ = true;
     }

@@ -3,8 +3,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
+
+#include "platform/system/mutex.h"
 
 // A worker thread: subclasses put their loop into run(). The owner asks it to
 // stop (request_stop), wakes it (resume or an event of its own) and waits for it
@@ -50,15 +51,15 @@ class Thread {
     };
     static void procedure(Thread* self, std::shared_ptr<State> state);
 
-    std::mutex handle_mutex_;
-    std::thread handle_;
+    platform::Mutex handle_mutex_;
+    std::thread handle_ GUARDED_BY(handle_mutex_);
     const std::shared_ptr<State> state_ = std::make_shared<State>();
     std::atomic<bool> stop_{false};
 
-    std::mutex park_mutex_;
+    platform::Mutex park_mutex_;
     std::condition_variable park_changed_;
-    bool permit_ = false;
-    bool parked_ = false;
+    bool permit_ GUARDED_BY(park_mutex_) = false;
+    bool parked_ GUARDED_BY(park_mutex_) = false;
 };
 
 namespace os {
