@@ -40,11 +40,11 @@ class ActiveBuffer : public Consumer<AudioChunk>, public Producer<AudioChunk>, p
     void run() override;
 
   private:
-    void update_idle();  // with the lock held
+    void update_idle() REQUIRES(lock());
 
-    std::deque<AudioChunk> queue_;
-    bool valid_ = true;
-    s32 queued_bytes_ = 0;
-    bool in_flight_ = false;
+    std::deque<AudioChunk> queue_ GUARDED_BY(lock());
+    bool valid_ GUARDED_BY(lock()) = true;
+    s32 queued_bytes_ GUARDED_BY(lock()) = 0;
+    bool in_flight_ GUARDED_BY(lock()) = false;
     Event idle_{true};
 };

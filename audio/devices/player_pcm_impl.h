@@ -14,7 +14,8 @@
 // The player's worker: a message loop for the speaker's messages and for the
 // front object's requests. The device, buffers, pending samples, levels and
 // volume are guarded by the owner's lock; every pull runs under it, so the play
-// chain's lock order is player, decoder, reader.
+// chain's lock order is player, decoder, reader. The requests are atomics that
+// the front sets without the lock and the thread reads under it.
 class PlayerPCMImpl : public Thread {
   public:
     enum class State { idle, playing, draining };
@@ -34,38 +35,38 @@ class PlayerPCMImpl : public Thread {
     void run() override;
 
   private:
-    // All with the owner's lock held.
-    void handle_requests();
-    void open_device();
-    void drop_device();
-    void close_device();
-    void on_open();
-    void on_done(platform::WaveBuffer* buffer);
-    void on_close();
-    void keep_playing();
-    bool fill_free_buffers();
-    void measure_peaks(const platform::WaveBuffer& header);
-    bool any_with_device() const;
+    void handle_requests() REQUIRES(owner_->lock());
+    void open_device() REQUIRES(owner_->lock());
+    void drop_device() REQUIRES(owner_->lock());
+    void close_device() REQUIRES(owner_->lock());
+    void on_open() REQUIRES(owner_->lock());
+    void on_done(platform::WaveBuffer* buffer) REQUIRES(owner_->lock());
+    void on_close() REQUIRES(owner_->lock());
+    void keep_playing() REQUIRES(owner_->lock());
+    bool fill_free_buffers() REQUIRES(owner_->lock());
+    void measure_peaks(const platform::WaveBuffer& header) REQUIRES(owner_->lock());
+    bool any_with_device() const REQUIRES(owner_->lock());
     bool post_request();
 
     PlayerPCM* const owner_;
     // Declared first so that it outlives the device that posts to it.
-    std::unique_ptr<platform::ThreadWaveListener> listener_;
-    std::unique_ptr<platform::WaveOutput> device_;
-    u32 generation_ = 0;
-    platform::WaveBuffer headers_[PlayerPCM::buffer_count];
-    std::vector<u8> data_[PlayerPCM::buffer_count];
-    double volume_ = 1.0;
-    double peaks_[2] = {0.0, 0.0};
-    AudioFormat format_;
-    s32 buffer_size_ = 0;
-    AudioChunk pending_;
+    std::unique_ptr<platform::ThreadWaveListener> listener_ GUARDED_BY(owner_->lock());
+    std::unique_ptr<platform::WaveOutput> device_ GUARDED_BY(owner_->lock());
+    u32 generation_ GUARDED_BY(owner_->lock()) = 0;
+    platform::WaveBuffer headers_[PlayerPCM::buffer_count] GUARDED_BY(owner_->lock());
+    std::vector<u8> data_[PlayerPCM::buffer_count] GUARDED_BY(owner_->lock());
+    double volume_ GUARDED_BY(owner_->lock()) = 1.0;
+    double peaks_[2] GUARDED_BY(owner_->lock()) = {0.0, 0.0};
+    AudioFormat format_ GUARDED_BY(owner_->lock());
+    s32 buffer_size_ GUARDED_BY(owner_->lock()) = 0;
+    AudioChunk pending_ GUARDED_BY(owner_->lock());
     Event started_{true};
     std::atomic<State> state_{State::idle};
-    bool paused_ = false;
+    bool paused_ GUARDED_BY(owner_->lock()) = false;
     std::atomic<bool> play_requested_{false};
     std::atomic<bool> pause_requested_{false};
     std::atomic<bool> reset_requested_{false};
     std::atomic<bool> stopped_{true};
+    // Set by the thread before started_, read by the front only after it.
     platform::ThreadId thread_id_ = 0;
 };

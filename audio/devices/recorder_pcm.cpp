@@ -214,7 +214,6 @@ void RecorderPCMImpl::run() {
     }
 }
 
-// With lock_ held.
 void RecorderPCMImpl::start_device() {
     for (int i = 0; i < buffer_count; ++i) {
         headers_[i].recorded = 0;

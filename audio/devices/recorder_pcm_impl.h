@@ -37,22 +37,23 @@ class RecorderPCMImpl : public Thread {
     void run() override;
 
   private:
-    void start_device();
+    void start_device() REQUIRES(lock_);
     void feed_consumer();
 
     CriticalSection lock_;
     RecorderPCM* const owner_;
     // Declared first so that it outlives the device that posts to it.
-    std::unique_ptr<platform::ThreadWaveListener> listener_;
-    std::unique_ptr<platform::WaveInput> device_;
-    bool device_held_ = false;
-    platform::WaveBuffer headers_[buffer_count];
+    std::unique_ptr<platform::ThreadWaveListener> listener_ GUARDED_BY(lock_);
+    std::unique_ptr<platform::WaveInput> device_ GUARDED_BY(lock_);
+    bool device_held_ GUARDED_BY(lock_) = false;
+    platform::WaveBuffer headers_[buffer_count] GUARDED_BY(lock_);
+    // The buffers' memory, made by the constructor; headers_ point into it.
     std::vector<u8> data_[buffer_count];
-    s32 buffer_size_;
-    s32 channels_;
-    s32 rate_;
-    s32 bits_;
-    int next_ = 0;
+    const s32 buffer_size_;
+    const s32 channels_;
+    const s32 rate_;
+    const s32 bits_;
+    int next_ GUARDED_BY(lock_) = 0;
     std::atomic<bool> paused_{false};
     std::atomic<bool> start_requested_{false};
     std::atomic<State> state_{State::opening};

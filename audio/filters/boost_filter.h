@@ -47,14 +47,19 @@ class BoostFilter : public Consumer<AudioChunk>, public Producer<AudioChunk> {
 
   private:
     // The held-back samples with the last gain, pushed on ahead of anything newer.
-    void release_held();
+    void release_held() REQUIRES(lock());
 
-    s32 gain_ = 1;
-    s32 x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    AudioChunk held_;
-    s32 previous_peak_ = 0;
+    s32 gain_ GUARDED_BY(lock()) = 1;
+    s32 x0_ GUARDED_BY(lock()) = 0;
+    s32 y0_ GUARDED_BY(lock()) = 0;
+    s32 x1_ GUARDED_BY(lock()) = 0;
+    s32 y1_ GUARDED_BY(lock()) = 0;
+    s32 x2_ GUARDED_BY(lock()) = 0;
+    s32 y2_ GUARDED_BY(lock()) = 0;
+    AudioChunk held_ GUARDED_BY(lock());
+    s32 previous_peak_ GUARDED_BY(lock()) = 0;
     // The Q14 gain of the last sample handed on.
-    s64 last_gain_ = 16384;
+    s64 last_gain_ GUARDED_BY(lock()) = 16384;
     // Scratch for process(), kept to spare an allocation per chunk.
-    std::vector<u16> magnitudes_;
+    std::vector<u16> magnitudes_ GUARDED_BY(lock());
 };

@@ -13,5 +13,5 @@ class DurationCounter : public Filter<AudioChunk> {
     void transform(AudioChunk& out, const AudioChunk& in) override;
 
   private:
-    double seconds_ = 0.0;
+    double seconds_ GUARDED_BY(lock()) = 0.0;
 };

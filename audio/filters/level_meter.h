@@ -27,8 +27,8 @@ class LevelMeter : public Filter<AudioChunk> {
     void transform(AudioChunk& out, const AudioChunk& in) override;
 
   private:
-    double peak_ = 0.0;
-    double threshold_ = 0.0;
-    double silence_time_;
-    double silence_limit_;
+    double peak_ GUARDED_BY(lock()) = 0.0;
+    double threshold_ GUARDED_BY(lock()) = 0.0;
+    double silence_time_ GUARDED_BY(lock());
+    const double silence_limit_;
 };

@@ -38,10 +38,10 @@ class BlockDecoder : public Producer<AudioChunk>, public Consumer<C> {
 
     // Decodes whatever whole blocks in holds into one chunk of 16-bit samples;
     // the empty chunk when it cannot.
-    virtual void decode_block(AudioChunk& out, const C& in) = 0;
+    virtual void decode_block(AudioChunk& out, const C& in) REQUIRES(this->lock()) = 0;
     // How much to ask the upstream producer for when max_frames frames are
     // wanted, in the unit of the coded stream's reader.
-    virtual s32 input_amount(s32 max_frames) = 0;
+    virtual s32 input_amount(s32 max_frames) REQUIRES(this->lock()) = 0;
 
     // Forgets what was decoded before a jump to another position: the pending
     // samples are dropped, under this node's lock. Decoders that carry state from
@@ -61,5 +61,5 @@ class BlockDecoder : public Producer<AudioChunk>, public Consumer<C> {
 
   protected:
     // Decoded samples not yet handed out, with their format.
-    AudioChunk pending;
+    AudioChunk pending GUARDED_BY(this->lock());
 };

@@ -35,10 +35,10 @@ class BlockFilter : public Consumer<AudioChunk>, public Producer<C> {
     ~BlockFilter() override = default;
 
     // Codes one full block.
-    virtual void encode_block(C& out, const AudioChunk& block) = 0;
+    virtual void encode_block(C& out, const AudioChunk& block) REQUIRES(lock()) = 0;
     // A new, writable block of the encoder's block size in bytes with the format
     // of first; the empty chunk when the encoder cannot code that format.
-    virtual void make_block(AudioChunk& out, const AudioChunk& first) = 0;
+    virtual void make_block(AudioChunk& out, const AudioChunk& first) REQUIRES(lock()) = 0;
 
     // Encoders are always pushed: the producer side has nothing to hand out.
     void get_data(C& out, s32 max_frames) override {
@@ -48,7 +48,7 @@ class BlockFilter : public Consumer<AudioChunk>, public Producer<C> {
 
   protected:
     // The block of samples being gathered, with its format.
-    AudioChunk block;
+    AudioChunk block GUARDED_BY(lock());
     // Bytes of block gathered so far.
-    s32 fill = 0;
+    s32 fill GUARDED_BY(lock()) = 0;
 };

@@ -20,6 +20,10 @@
 // (player, decoder, reader). No chain is both pushed and pulled, so the two
 // orders never meet. connect() and the nodes' accessors take one lock at a time
 // and never nest them, so the GUI thread may call them while audio runs.
+// A node's state is GUARDED_BY(lock()), and the hooks that run only inside its
+// work REQUIRE it; Clang checks both. The order along a chain it cannot check:
+// every node's lock is another object, linked at run time, so that order rests
+// on the rule above.
 //
 // Lifetime. push() reads the producer's consumer link before it takes that
 // consumer's lock, and the link is not owned. So a consumer is unlinked and
@@ -59,7 +63,9 @@ class Consumer {
     Consumer(const Consumer&) = delete;
     Consumer& operator=(const Consumer&) = delete;
 
-    // The node's work; the default does nothing.
+    // The node's work; the default does nothing. push() calls it with the node's
+    // lock held, and so may the node's owner; every override takes the lock
+    // itself all the same (it is recursive), so the declaration REQUIRES nothing.
     virtual void on_data(const T& chunk) { (void)chunk; }
 
     // Takes and releases the lock once, so that a push still inside this node
@@ -71,7 +77,7 @@ class Consumer {
 
     // The node's lock: taken by push() and connect() on its behalf and by the
     // node's own operations.
-    CriticalSection& lock() const { return lock_; }
+    CriticalSection& lock() const RETURN_CAPABILITY(lock_) { return lock_; }
 
   private:
     friend void connect<T>(Producer<T>*, Consumer<T>*);

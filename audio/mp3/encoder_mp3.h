@@ -58,19 +58,19 @@ class EncoderMP3 : public Consumer<AudioChunk>, public Producer<Mp3Chunk> {
     void get_data(Mp3Chunk& out, s32 max_frames) override;
 
   private:
-    void end_encoder();
-    void code_frame(int samples);
-    void push_output(int count, const char* call);
+    void end_encoder() REQUIRES(lock());
+    void code_frame(int samples) REQUIRES(lock());
+    void push_output(int count, const char* call) REQUIRES(lock());
 
-    LameCalls* lame_;
-    lame_global_struct* encoder_ = nullptr;
-    s32 bit_rate_;
-    s32 channels_ = 0;
-    s32 rate_ = 0;
-    s32 bits_ = 0;
-    s32 fill_ = 0;
-    u8 frame_[max_frame_samples * 2 * 2];
-    s16 left_[max_frame_samples];
-    s16 right_[max_frame_samples];
-    u8 output_[output_size];
+    LameCalls* const lame_;
+    const s32 bit_rate_;
+    lame_global_struct* encoder_ GUARDED_BY(lock()) = nullptr;
+    s32 channels_ GUARDED_BY(lock()) = 0;
+    s32 rate_ GUARDED_BY(lock()) = 0;
+    s32 bits_ GUARDED_BY(lock()) = 0;
+    s32 fill_ GUARDED_BY(lock()) = 0;
+    u8 frame_[max_frame_samples * 2 * 2] GUARDED_BY(lock());
+    s16 left_[max_frame_samples] GUARDED_BY(lock());
+    s16 right_[max_frame_samples] GUARDED_BY(lock());
+    u8 output_[output_size] GUARDED_BY(lock());
 };

@@ -35,13 +35,13 @@ class FileWriterMP3 : public Consumer<Mp3Chunk>, public WriterStatus {
 
   private:
     // Writes n bytes; false (logged with where) when the file took fewer.
-    bool write_checked(const u8* bytes, u32 n, const char* where);
+    bool write_checked(const u8* bytes, u32 n, const char* where) REQUIRES(lock());
 
-    std::unique_ptr<File> file_;
-    bool ok_ = true;
+    std::unique_ptr<File> file_ GUARDED_BY(lock());
+    bool ok_ GUARDED_BY(lock()) = true;
     std::atomic<s32> bytes_written_{0};
-    u8 buffer_[buffer_size];
-    u32 fill_ = 0;
-    bool append_;
-    std::wstring path_;
+    u8 buffer_[buffer_size] GUARDED_BY(lock());
+    u32 fill_ GUARDED_BY(lock()) = 0;
+    const bool append_;
+    const std::wstring path_;
 };
