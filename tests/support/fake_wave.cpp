@@ -35,22 +35,87 @@ namespace {
 
 using State = FakeWaveBackend::State;
 
-// Whole frames of format that the clock moved on since last_tick; the
-// remainder (in frame-milliseconds) is carried to the next call.
-std::uint32_t due_frames(const platform::WaveFormat& format, std::uint32_t& last_tick,
-                         std::uint64_t& carry) {
-    std::uint32_t now = platform::tick_count();
-    std::uint32_t elapsed = now - last_tick;
-    last_tick = now;
-    carry += std::uint64_t(elapsed) * std::uint64_t(format.rate);
-    std::uint64_t frames = carry / 1000;
-    carry %= 1000;
-    return std::uint32_t(frames);
-}
-
-class FakeInput : public platform::WaveInput {
+// What the fake microphone and speaker both keep: the script they were made
+// with, the format they are open in, their queue of buffers and how far they
+// have followed the clock. Used with the state's mutex held.
+class FakeDevice {
   public:
-    explicit FakeInput(std::shared_ptr<State> state) : state_(std::move(state)) {
+    platform::WaveQueue queue;
+    bool is_open = false;
+
+  protected:
+    explicit FakeDevice(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    // What an open in format gets from the script and the device: wave_ok when
+    // it may go ahead.
+    int open_refusal(const platform::WaveFormat& format) const {
+        if (script_.open_result != platform::wave_ok)
+            return script_.open_result;
+        if (is_open || !format.valid())
+            return platform::wave_bad_format;
+        return platform::wave_ok;
+    }
+
+    // Opens in format and tells the listener so, unless the script holds the
+    // open message back for the test to send.
+    void open_device(const platform::WaveFormat& format, platform::WaveListener* listener) {
+        is_open = true;
+        format_ = format;
+        queue.set_listener(listener);
+        if (!script_.hold_open_message)
+            queue.post(platform::WaveMessage::open);
+    }
+
+    // Queues a buffer, empty and not done, for the device to fill or play.
+    int add(platform::WaveBuffer* buffer) {
+        if (!is_open)
+            return platform::wave_invalid_handle;
+        buffer->done.store(false);
+        buffer->recorded = 0;
+        queue.add(buffer);
+        return platform::wave_ok;
+    }
+
+    // Closes unless a buffer is still queued; the listener hears of it last.
+    int close_device() {
+        if (!is_open)
+            return platform::wave_invalid_handle;
+        if (queue.size() > 0)
+            return platform::wave_still_playing;
+        is_open = false;
+        queue.post(platform::WaveMessage::close);
+        queue.set_listener(nullptr);
+        return platform::wave_ok;
+    }
+
+    // Counts the clock from now on; a part of a frame left over from before
+    // still counts.
+    void start_clock() { last_tick_ = platform::tick_count(); }
+
+    // Whole frames of the open format that the clock moved on since the last
+    // look; the remainder (in frame-milliseconds) is carried to the next one.
+    std::uint32_t due_frames() {
+        std::uint32_t now = platform::tick_count();
+        std::uint32_t elapsed = now - last_tick_;
+        last_tick_ = now;
+        carry_ += std::uint64_t(elapsed) * std::uint64_t(format_.rate);
+        std::uint64_t frames = carry_ / 1000;
+        carry_ %= 1000;
+        return std::uint32_t(frames);
+    }
+
+    std::shared_ptr<State> state_;
+    FakeWaveScript script_;
+    platform::WaveFormat format_;
+
+  private:
+    std::uint32_t last_tick_ = 0;
+    std::uint64_t carry_ = 0;
+};
+
+class FakeInput : public platform::WaveInput, public FakeDevice {
+  public:
+    explicit FakeInput(std::shared_ptr<State> state) : FakeDevice(std::move(state)) {
         std::lock_guard<std::mutex> guard(state_->mutex);
         script_ = state_->input_script;
         state_->input = this;
@@ -65,16 +130,10 @@ class FakeInput : public platform::WaveInput {
     int open(const platform::WaveFormat& format, platform::WaveListener* listener) override {
         {
             std::lock_guard<std::mutex> guard(state_->mutex);
-            if (script_.open_result != platform::wave_ok)
-                return script_.open_result;
-            if (open_ || !format.valid())
-                return platform::wave_bad_format;
-            open_ = true;
-            format_ = format;
+            if (int refused = open_refusal(format); refused != platform::wave_ok)
+                return refused;
             ++state_->input_opens;
-            queue.set_listener(listener);
-            if (!script_.hold_open_message)
-                queue.post(platform::WaveMessage::open);
+            open_device(format, listener);
         }
         if (script_.open_lingers_ms > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(script_.open_lingers_ms));
@@ -83,26 +142,21 @@ class FakeInput : public platform::WaveInput {
     }
     int add_buffer(platform::WaveBuffer* buffer) override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_)
-            return platform::wave_invalid_handle;
-        buffer->done.store(false);
-        buffer->recorded = 0;
-        queue.add(buffer);
-        return platform::wave_ok;
+        return add(buffer);
     }
     int start() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_)
+        if (!is_open)
             return platform::wave_invalid_handle;
         if (script_.start_result != platform::wave_ok)
             return script_.start_result;
         started = true;
-        last_tick_ = platform::tick_count();
+        start_clock();
         return platform::wave_ok;
     }
     int stop() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_)
+        if (!is_open)
             return platform::wave_invalid_handle;
         started = false;
         queue.finish_current();
@@ -110,7 +164,7 @@ class FakeInput : public platform::WaveInput {
     }
     int reset() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_)
+        if (!is_open)
             return platform::wave_invalid_handle;
         started = false;
         queue.return_all();
@@ -118,19 +172,12 @@ class FakeInput : public platform::WaveInput {
     }
     int close() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!open_)
-            return platform::wave_invalid_handle;
-        if (queue.size() > 0)
-            return platform::wave_still_playing;
-        open_ = false;
-        queue.post(platform::WaveMessage::close);
-        queue.set_listener(nullptr);
-        return platform::wave_ok;
+        return close_device();
     }
 
     // With the state's mutex held.
     void send_open() {
-        if (open_)
+        if (is_open)
             queue.post(platform::WaveMessage::open);
     }
     int complete(int count) {
@@ -149,13 +196,12 @@ class FakeInput : public platform::WaveInput {
     int follow_clock() {
         if (!started)
             return 0;
-        std::uint32_t frames = due_frames(format_, last_tick_, carry_);
+        std::uint32_t frames = due_frames();
         std::vector<std::uint8_t> bytes(size_t(frames) * size_t(format_.block_align()));
         generate(bytes);
         return fill_counting(bytes);
     }
 
-    platform::WaveQueue queue;
     bool started = false;
 
   private:
@@ -201,18 +247,11 @@ class FakeInput : public platform::WaveInput {
             }
         }
     }
-
-    std::shared_ptr<State> state_;
-    FakeWaveScript script_;
-    platform::WaveFormat format_;
-    bool open_ = false;
-    std::uint32_t last_tick_ = 0;
-    std::uint64_t carry_ = 0;
 };
 
-class FakeOutput : public platform::WaveOutput {
+class FakeOutput : public platform::WaveOutput, public FakeDevice {
   public:
-    explicit FakeOutput(std::shared_ptr<State> state) : state_(std::move(state)) {
+    explicit FakeOutput(std::shared_ptr<State> state) : FakeDevice(std::move(state)) {
         std::lock_guard<std::mutex> guard(state_->mutex);
         script_ = state_->output_script;
         state_->output = this;
@@ -226,32 +265,22 @@ class FakeOutput : public platform::WaveOutput {
 
     int open(const platform::WaveFormat& format, platform::WaveListener* listener) override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (script_.open_result != platform::wave_ok)
-            return script_.open_result;
-        if (is_open || !format.valid())
-            return platform::wave_bad_format;
-        is_open = true;
+        if (int refused = open_refusal(format); refused != platform::wave_ok)
+            return refused;
         paused = false;
         ++state_->output_opens;
         state_->played.push_back(PlayedSegment{format, {}});
         segment_ = state_->played.size() - 1;
-        format_ = format;
-        last_tick_ = platform::tick_count();
-        queue.set_listener(listener);
-        if (!script_.hold_open_message)
-            queue.post(platform::WaveMessage::open);
+        start_clock();
+        open_device(format, listener);
         return platform::wave_ok;
     }
     int write(platform::WaveBuffer* buffer) override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!is_open)
-            return platform::wave_invalid_handle;
-        buffer->done.store(false);
-        buffer->recorded = 0;
-        queue.add(buffer);
-        if (state_->auto_output && !paused)
+        int result = add(buffer);
+        if (result == platform::wave_ok && state_->auto_output && !paused)
             play(1 << 30);
-        return platform::wave_ok;
+        return result;
     }
     int pause() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
@@ -280,14 +309,7 @@ class FakeOutput : public platform::WaveOutput {
     }
     int close() override {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        if (!is_open)
-            return platform::wave_invalid_handle;
-        if (queue.size() > 0)
-            return platform::wave_still_playing;
-        is_open = false;
-        queue.post(platform::WaveMessage::close);
-        queue.set_listener(nullptr);
-        return platform::wave_ok;
+        return close_device();
     }
     int set_volume(std::uint32_t volume) override {
         std::lock_guard<std::mutex> guard(state_->mutex);
@@ -301,11 +323,7 @@ class FakeOutput : public platform::WaveOutput {
     int play(int count) {
         int done = 0;
         while (done < count && queue.size() > 0) {
-            std::uint32_t left = queue.front_left();
-            std::vector<std::uint8_t> bytes(left);
-            queue.drain(bytes.data(), left);
-            auto& segment = state_->played[segment_].bytes;
-            segment.insert(segment.end(), bytes.begin(), bytes.end());
+            play_bytes(queue.front_left());
             ++done;
         }
         return done;
@@ -313,7 +331,7 @@ class FakeOutput : public platform::WaveOutput {
 
     // With the state's mutex held: plays what the clock moved on.
     int follow_clock() {
-        std::uint32_t frames = due_frames(format_, last_tick_, carry_);
+        std::uint32_t frames = due_frames();
         if (!is_open || paused || state_->auto_output)
             return 0;
         std::uint32_t bytes = frames * std::uint32_t(format_.block_align());
@@ -321,10 +339,7 @@ class FakeOutput : public platform::WaveOutput {
         while (bytes > 0 && queue.size() > 0) {
             std::uint32_t left = queue.front_left();
             std::uint32_t n = bytes < left ? bytes : left;
-            std::vector<std::uint8_t> out(n);
-            queue.drain(out.data(), n);
-            auto& segment = state_->played[segment_].bytes;
-            segment.insert(segment.end(), out.begin(), out.end());
+            play_bytes(n);
             bytes -= n;
             if (n == left)
                 ++done;
@@ -332,17 +347,18 @@ class FakeOutput : public platform::WaveOutput {
         return done;
     }
 
-    platform::WaveQueue queue;
-    bool is_open = false;
     bool paused = false;
 
   private:
-    std::shared_ptr<State> state_;
-    FakeWaveScript script_;
+    // Takes count bytes from the front of the queue into the open segment.
+    void play_bytes(std::uint32_t count) {
+        std::vector<std::uint8_t> bytes(count);
+        queue.drain(bytes.data(), count);
+        auto& segment = state_->played[segment_].bytes;
+        segment.insert(segment.end(), bytes.begin(), bytes.end());
+    }
+
     std::size_t segment_ = 0;
-    platform::WaveFormat format_;
-    std::uint32_t last_tick_ = 0;
-    std::uint64_t carry_ = 0;
 };
 
 }  // namespace
