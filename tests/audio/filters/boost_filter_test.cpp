@@ -327,4 +327,199 @@ TEST(BoostFilter, ProcessNeedsMoreThanItsLookAhead) {
     EXPECT_LE(bytes, 2 * (4410 - 2205 + 200));
 }
 
+// The work of process() written as plainly as it can be: every magnitude taken
+// afresh, the 100 ms around a peak searched one distance at a time. The node's
+// own work must give the same bytes and the same count handed on.
+struct ReferenceBoost {
+    const BoostFilter& curve;  // only its gain_for
+    s32 previous_peak = 0;
+
+    static s32 mag(s32 v) { return v < 0 ? -v : v; }
+    static bool zero_crossing(const s16* s, s32 i) { return s32(s[i - 1]) * s32(s[i]) <= 0; }
+    static s16 store(s64 v) { return s16(std::clamp<s64>(v, -32768, 32767)); }
+
+    s32 process(s16* s, s32 n, s32 rate) {
+        if (n <= 0 || rate <= 0)
+            return 0;
+        const s32 w = rate / 10;
+        const s32 limit = n - w;
+        if (limit <= 0)
+            return 0;
+        s32 position = 0, start = 0, best_length = 0, best_end = 0, best_peak = previous_peak;
+        for (;;) {
+            bool found = false;
+            s32 z = 0, p = 0;
+            while (start < limit && start + 1 < n) {
+                z = start + 1;
+                while (z < n && !zero_crossing(s, z)) ++z;
+                if (z >= n)
+                    break;
+                p = start;
+                for (s32 i = start + 1; i < std::min(z, limit); ++i)
+                    if (mag(s[i]) > mag(s[p]))
+                        p = i;
+                if (s[p] == 0) {
+                    start = z;
+                    continue;
+                }
+                s32 k = 1;
+                while (k < w && !(p - k >= position && mag(s[p - k]) > mag(s[p])) &&
+                       !(p + k < n && mag(s[p + k]) > mag(s[p])))
+                    ++k;
+                if (k >= best_length) {
+                    best_length = k;
+                    best_end = z;
+                    best_peak = s[p];
+                }
+                if (k < w) {
+                    start = z;
+                    continue;
+                }
+                found = true;
+                break;
+            }
+            if (!found)
+                break;
+            const s32 peak = s[p];
+            const s64 g_new = curve.gain_for(peak), g_old = curve.gain_for(previous_peak);
+            const s32 end = z >= n - 1 ? n : z;
+            auto constant = [&](s32 from, s32 to, s64 g) {
+                for (s32 i = from; i < to; ++i) s[i] = store(g * s[i] / 16384);
+            };
+            auto fade = [&](s32 from, s32 to) {
+                const s64 length = to - from;
+                for (s64 i = 0; i < length; ++i)
+                    s[from + i] =
+                        store((g_new * i + g_old * (length - i)) * s[from + i] / (length * 16384));
+            };
+            if (mag(previous_peak) < mag(peak)) {
+                s32 c = start;
+                for (s32 i = position + 1; i < start && mag(s[i]) <= mag(previous_peak); ++i)
+                    if (zero_crossing(s, i))
+                        c = i;
+                fade(position, c);
+                constant(c, end, g_new);
+            } else {
+                s32 c = position;
+                for (s32 j = start - 1; j > position && mag(s[j]) <= mag(peak); --j)
+                    if (zero_crossing(s, j))
+                        c = j;
+                constant(position, c, g_old);
+                fade(c, start);
+                constant(start, end, g_new);
+            }
+            previous_peak = peak;
+            position = start = end;
+            if (end >= limit)
+                break;
+        }
+        if (position > 0)
+            return position * 2;
+        if (n > rate) {
+            if (best_end == 0)
+                return n * 2;
+            if (mag(previous_peak) < mag(best_peak))
+                previous_peak = best_peak;
+            return best_end * 2;
+        }
+        return 0;
+    }
+};
+
+TEST(BoostFilter, ProcessGivesWhatThePlainWorkGives) {
+    std::mt19937 random(5);
+    auto noise = [&](size_t count, s32 amplitude) {
+        std::uniform_int_distribution<s32> d(-amplitude, amplitude);
+        std::vector<s16> out(count);
+        for (s16& x : out) x = s16(d(random));
+        return out;
+    };
+    auto swell = [](size_t count, s32 rate) {  // ever louder: few dominant peaks
+        std::vector<s16> out(count);
+        for (size_t i = 0; i < count; ++i)
+            out[i] = s16(std::lround((200 + double(i) * 0.6) *
+                                     std::sin(2 * 3.14159265358979 * 220 * double(i) / rate)));
+        return out;
+    };
+    auto bursts = [&](size_t count, s32 rate) {  // loud clicks in a quiet sine, with silence
+        std::vector<s16> out = sine(count, 1500, 330, rate);
+        for (size_t at = 0; at + 50 < count; at += 3001)
+            for (size_t i = 0; i < 40; ++i) out[at + i] = s16(out[at + i] >= 0 ? 32000 : -32767);
+        for (size_t i = count / 3; i < count / 2; ++i) out[i] = 0;
+        return out;
+    };
+    // Stretches of random lengths and a few loudness steps: ties between
+    // magnitudes, long stretches without a crossing, sudden jumps and silence.
+    auto blocks = [&](size_t count, int longest = 3000, int steps = 8) {
+        std::uniform_int_distribution<int> length(1, longest), step(0, steps), coin(0, 3);
+        std::vector<s16> out;
+        s32 sign = 1;
+        while (out.size() < count) {
+            const size_t n = size_t(length(random));
+            const s32 level = step(random) * (28000 / steps);
+            if (coin(random) != 0)
+                sign = -sign;
+            for (size_t i = 0; i < n && out.size() < count; ++i)
+                out.push_back(s16(std::clamp(sign * (level - s32(i % 7) * 60), -32768, 32767)));
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<s16> in;
+        s32 rate;
+        std::vector<size_t> sizes;
+    };
+    // Each chunk one stretch whose sign turns on its very last sample.
+    std::vector<s16> turning_last(4 * 4410);
+    for (size_t i = 0; i < turning_last.size(); ++i) {
+        const bool odd = (i / 4410) % 2 != 0, last = i % 4410 == 4409;
+        turning_last[i] = s16(odd != last ? -2500 : 2500);
+    }
+    std::vector<s16> louder_then_steady = swell(size_t(kRate) * 3 / 2, kRate);
+    const std::vector<s16> steady = sine(kRate, 9000, 220, kRate);
+    louder_then_steady.insert(louder_then_steady.end(), steady.begin(), steady.end());
+    const std::vector<Case> cases = {
+        {"blocks", blocks(3 * kRate), kRate, {2205}},
+        {"blocks, long chunks", blocks(4 * kRate), kRate, {30000, 5000}},
+        {"blocks, small chunks", blocks(2 * kRate), kRate, {441, 3, 1000}},
+        {"blocks at 8000", blocks(3 * 8000), 8000, {1600}},
+        {"short blocks, few steps", blocks(3 * kRate, 600, 3), kRate, {2205, 4410}},
+        {"long blocks, few steps", blocks(4 * kRate, 5000, 2), kRate, {4410}},
+        {"ever louder, then steady", louder_then_steady, kRate, {4410}},
+        {"crossing on the last sample", turning_last, kRate, {4410}},
+        {"speech", speech(4 * kRate, 3), kRate, {2205}},
+        {"speech, odd chunks", speech(4 * kRate, 9), kRate, {4410, 100, 7, 30000}},
+        {"sine 4000", sine(2 * kRate, 4000, 220, kRate), kRate, {4410}},
+        {"swelling sine", swelling_sine(2 * kRate), kRate, {2205}},
+        {"ever louder", swell(2 * kRate, kRate), kRate, {kRate * 2}},
+        {"noise", noise(kRate, 20000), kRate, {3000}},
+        {"quiet noise", noise(kRate, 600), kRate, {1000}},
+        {"clicks", bursts(2 * 8000, 8000), 8000, {800}},
+        {"speech at 44100", test::speech_like(3 * 44100, 44100, 4), 44100, {8820}},
+    };
+    for (s32 level : {2, 4, 8}) {
+        for (const Case& c : cases) {
+            BoostFilter boost;
+            boost.set_level(level);
+            ReferenceBoost plain{boost};
+            std::vector<s16> held;
+            size_t at = 0;
+            for (size_t call = 0; at < c.in.size(); ++call) {
+                const size_t count = std::min(c.sizes[call % c.sizes.size()], c.in.size() - at);
+                std::vector<s16> work = held;
+                work.insert(work.end(), c.in.begin() + long(at), c.in.begin() + long(at + count));
+                at += count;
+                std::vector<s16> expected = work;
+                const s32 n = s32(work.size());
+                const s32 done = boost.process(work.data(), n, c.rate);
+                ASSERT_EQ(done, plain.process(expected.data(), n, c.rate))
+                    << c.what << ", boost " << level << ", call " << call;
+                ASSERT_EQ(work, expected) << c.what << ", boost " << level << ", call " << call;
+                held.assign(work.begin() + done / 2, work.end());
+            }
+        }
+    }
+}
+
 }  // namespace
