@@ -15,10 +15,6 @@
 namespace platform {
 namespace {
 
-std::wstring fold(std::wstring s) {
-    return lower_case(std::move(s));
-}
-
 bool is_separator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
@@ -59,13 +55,13 @@ std::string find_entry(const std::string& folder, const std::wstring& name) {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return std::string();
-    std::wstring wanted = fold(name);
+    std::wstring wanted = fold_case(name);
     std::string found;
     while (dirent* entry = readdir(dir)) {
         std::string candidate = entry->d_name;
         if (candidate == "." || candidate == "..")
             continue;
-        if (fold(from_utf8(candidate)) != wanted)
+        if (fold_case(from_utf8(candidate)) != wanted)
             continue;
         // Several spellings may exist on the host; take the same one every time.
         if (found.empty() || candidate < found)
@@ -103,7 +99,7 @@ Mount choose_mount(const std::vector<std::wstring>& parts, size_t* depth) {
 }  // namespace
 
 bool same_name(const std::wstring& a, const std::wstring& b) {
-    return fold(a) == fold(b);
+    return fold_case(a) == fold_case(b);
 }
 
 bool same_device_path(const std::wstring& a, const std::wstring& b) {

@@ -63,10 +63,6 @@ bool fail_errno() {
     return fail(error_from_errno(errno));
 }
 
-std::wstring fold(std::wstring s) {
-    return lower_case(std::move(s));
-}
-
 bool is_separator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
@@ -239,7 +235,7 @@ bool mask_matches(const std::wstring& mask, const std::wstring& name) {
     // "*.*" is every name, with or without a dot, as on the handheld.
     if (mask == L"*.*")
         return true;
-    return match_folded(fold(mask), fold(name));
+    return match_folded(fold_case(mask), fold_case(name));
 }
 
 struct FileSearch::State {
@@ -306,7 +302,7 @@ bool FileSearch::first(const std::wstring& pattern, FindData* out) {
     // Host listings come in no useful order; the device's is stable: by name.
     std::sort(state->entries.begin(), state->entries.end(),
               [](const FindData& a, const FindData& b) {
-                  std::wstring fa = fold(a.name), fb = fold(b.name);
+                  std::wstring fa = fold_case(a.name), fb = fold_case(b.name);
                   return fa != fb ? fa < fb : a.name < b.name;
               });
     if (!has_wildcards(mask) && state->entries.size() > 1)

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 #include <locale>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -37,6 +38,10 @@ std::wstring upper_case(std::wstring text) {
         for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
     }
     return text;
+}
+
+std::wstring fold_case(std::wstring text) {
+    return lower_case(std::move(text));
 }
 
 }  // namespace platform

@@ -1,6 +1,43 @@
 #include "platform/text/utf8.h"
 
 namespace platform {
+namespace {
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// The code point of the sequence at p, or kInvalid; *length is the number of
+// bytes it takes, or for an invalid one the bytes to skip: the lead byte and the
+// continuation bytes that were valid.
+char32_t next_code_point(const unsigned char* p, const unsigned char* end, size_t* length) {
+    unsigned char b = *p;
+    char32_t c = 0;
+    int extra = 0;
+    char32_t min = 0;
+    *length = 1;
+    if (b < 0x80) {
+        return b;
+    } else if ((b & 0xE0) == 0xC0) {
+        c = b & 0x1F, extra = 1, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        c = b & 0x0F, extra = 2, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        c = b & 0x07, extra = 3, min = 0x10000;
+    } else {
+        return kInvalid;
+    }
+    int i = 1;
+    for (; i <= extra; ++i) {
+        if (p + i >= end || (p[i] & 0xC0) != 0x80)
+            break;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    *length = static_cast<size_t>(i);
+    if (i <= extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return kInvalid;
+    return c;
+}
+
+}  // namespace
 
 void append_utf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
@@ -35,40 +72,28 @@ std::wstring from_utf8(const std::string& text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
-        unsigned char b = *p;
-        unsigned long c = 0;
-        int extra = 0;
-        unsigned long min = 0;
-        if (b < 0x80) {
-            out += static_cast<wchar_t>(b);
-            ++p;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F, extra = 1, min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F, extra = 2, min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07, extra = 3, min = 0x10000;
-        } else {
-            out += L'\xFFFD';
-            ++p;
-            continue;
-        }
-        int i = 1;
-        for (; i <= extra; ++i) {
-            if (p + i >= end || (p[i] & 0xC0) != 0x80)
-                break;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if (i <= extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += L'\xFFFD';
-            p += i;  // skip the lead byte and the continuation bytes that were valid
-            continue;
-        }
-        out += static_cast<wchar_t>(c);
-        p += extra + 1;
+        size_t length;
+        char32_t c = next_code_point(p, end, &length);
+        out += static_cast<wchar_t>(c == kInvalid ? 0xFFFD : c);
+        p += length;
     }
     return out;
+}
+
+bool decode_utf8(const std::string& text, std::wstring* out) {
+    out->clear();
+    out->reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        size_t length;
+        char32_t c = next_code_point(p, end, &length);
+        if (c == kInvalid)
+            return false;
+        *out += static_cast<wchar_t>(c);
+        p += length;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -11,5 +11,9 @@ std::string to_utf8(const std::wstring& text);
 void append_utf8(std::string& out, char32_t c);
 // Invalid sequences become U+FFFD.
 std::wstring from_utf8(const std::string& text);
+// The strict reading, for text that must be exactly right: false (out holding
+// what came before) at the first invalid sequence: a stray or cut-short byte,
+// an over-long form, an encoded surrogate or a value beyond U+10FFFF.
+bool decode_utf8(const std::string& text, std::wstring* out);
 
 }  // namespace platform
