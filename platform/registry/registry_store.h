@@ -1,45 +1,28 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/registry/registry_file.h"
+#include "platform/registry/registry_key.h"
+
 namespace platform {
-
-// The four trees of the registry.
-enum class RegistryRoot { classes_root, local_machine, users, current_user };
-
-// The value types the system uses; any other type number is kept as it is.
-constexpr std::uint32_t registry_type_string = 1;
-constexpr std::uint32_t registry_type_dword = 4;
-
-// A typed value as raw bytes: strings are UTF-16LE, normally with their
-// terminating zero unit; numbers are 4 little-endian bytes.
-struct RegistryValue {
-    std::uint32_t type = 0;
-    std::string data;
-
-    bool operator==(const RegistryValue& other) const {
-        return type == other.type && data == other.data;
-    }
-    bool operator!=(const RegistryValue& other) const { return !(*this == other); }
-};
 
 // The device's registry: keys under four roots, typed values (the default value
 // has the empty name), shared by every process that uses the same device root.
 //
-// Keys and value names are matched without regard to case and keep the case they
-// were created with. A key path is its components joined by "\"; empty
-// components are skipped, and a component longer than 255 characters or a path
+// Keys and value names are matched without regard to case, by the same rule as
+// device paths (fold_case), and keep the case they were created with. A key path is its components
+// joined by "\"; empty components are skipped, and a component longer than 255 characters or a path
 // of more than 512 components is refused.
 //
 // Storage: the file "registry.txt" in the device root, UTF-8 text that a person can
 // read and mend while no program of the device runs (the comment at the top of
-// every file written explains the form). Every change is
+// every file written explains the form; registry_text.h reads and writes it,
+// registry_file.h holds the file and the lock). Every change is
 // published at once: under an exclusive lock on "registry.lock" the store re-reads
 // the file when another process replaced it, applies the change, writes the whole
 // text to "registry.txt.tmp" and renames it over the file. A kill at any moment
@@ -100,14 +83,6 @@ class RegistryStore {
     // Host path of the registry file under the current device root.
     static std::string file_path();
 
-    struct Key;
-    struct Identity {
-        bool exists = false;
-        unsigned long long device = 0, inode = 0, size = 0;
-        long long mtime_sec = 0, mtime_nsec = 0;
-        bool operator==(const Identity& o) const;
-    };
-
   private:
     struct Watch {
         RegistryRoot root;
@@ -122,18 +97,16 @@ class RegistryStore {
     void reset_locked();
     void note_changes_locked();
     bool write_locked();
-    Key* find_key_locked(RegistryRoot root, const std::vector<std::wstring>& components);
+    RegistryKey* find_key_locked(RegistryRoot root, const std::vector<std::wstring>& components);
     const RegistryValue* find_value_locked(RegistryRoot root, const std::wstring& path,
                                            const std::wstring& name);
     // Applies change under the file lock and publishes the result.
     bool publish_locked(const std::function<bool()>& change);
 
     std::mutex mutex_;
-    std::string root_folder_;
+    RegistryFile file_;
     bool loaded_ = false;
-    Identity identity_;
-    int held_fd_ = -1;
-    std::unique_ptr<Key> roots_[4];
+    RegistryRoots roots_;
     std::vector<std::string> problems_;
     bool backup_pending_ = false;
     std::map<int, Watch> watches_;

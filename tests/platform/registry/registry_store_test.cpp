@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/device_fs.h"
+#include "platform/text/utf8.h"
+#include "tests/platform/registry/registry_values.h"
 #include "tests/support/temp_device.h"
 
 namespace {
@@ -19,38 +22,9 @@ using platform::RegistryValue;
 
 const RegistryRoot kUser = RegistryRoot::current_user;
 
-RegistryValue text(const std::wstring& s) {
-    RegistryValue v;
-    v.type = platform::registry_type_string;
-    for (wchar_t c : s) {
-        auto u = static_cast<char32_t>(c);
-        auto unit = [&](char32_t x) {
-            v.data += static_cast<char>(x & 0xFF);
-            v.data += static_cast<char>(x >> 8);
-        };
-        if (u >= 0x10000) {
-            unit(0xD800 + ((u - 0x10000) >> 10));
-            unit(0xDC00 + ((u - 0x10000) & 0x3FF));
-        } else {
-            unit(u);
-        }
-    }
-    v.data += std::string(2, '\0');
-    return v;
-}
-
-RegistryValue raw(std::uint32_t type, const std::string& data) {
-    RegistryValue v;
-    v.type = type;
-    v.data = data;
-    return v;
-}
-
-RegistryValue number(std::uint32_t n) {
-    std::string data;
-    for (int i = 0; i < 4; ++i) data += static_cast<char>((n >> (8 * i)) & 0xFF);
-    return raw(platform::registry_type_dword, data);
-}
+using test::number;
+using test::raw;
+using test::text;
 
 struct Entry {
     RegistryRoot root;
@@ -150,88 +124,34 @@ TEST(RegistryStoreTest, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
     EXPECT_TRUE(store.problems().empty());
 }
 
-TEST(RegistryStoreTest, HandEditedFile) {
-    test::TempDevice device;
-    test::write_host_file(RegistryStore::file_path(),
-                          "\xEF\xBB\xBF; written by hand\r\n"
-                          "# another comment\r\n"
-                          "\r\n"
-                          "  [hkey_current_user\\Software\\DORV]  \r\n"
-                          "\"Log\" = dword:1\r\n"
-                          "@=\"d\\u{e9}j\\u{E0} \\\"vu\\\"\"\r\n"
-                          "\"Raw\"=hex(3):00,FF,7f\n"
-                          "\"Empty\"=hex(1):\n");
-    RegistryStore store;
-    EXPECT_TRUE(store.problems().empty());
-    RegistryValue v;
-    ASSERT_TRUE(store.get_value(kUser, L"Software\\DORV", L"Log", &v));
-    EXPECT_EQ(v, number(1));
-    ASSERT_TRUE(store.get_value(kUser, L"Software\\DORV", L"", &v));
-    EXPECT_EQ(v, text(L"déjà \"vu\""));
-    ASSERT_TRUE(store.get_value(kUser, L"Software\\DORV", L"Raw", &v));
-    EXPECT_EQ(v, raw(3, std::string("\0\xff\x7f", 3)));
-    ASSERT_TRUE(store.get_value(kUser, L"Software\\DORV", L"Empty", &v));
-    EXPECT_EQ(v, raw(1, ""));
-}
-
-TEST(RegistryStoreTest, MalformedLinesAreReportedAndTheRestIsKept) {
-    const std::vector<std::string> bad_lines = {
-        "[HKEY_CURRENT_USER\\Software",
-        "[HKEY_NOWHERE\\Software]",
-        "[HKEY_CURRENT_USER\\Software\\\\Double]",
-        "\"no equals\" dword:1",
-        "\"unclosed=dword:1",
-        "\"bad escape \\q\"=dword:1",
-        "\"big\"=dword:123456789",
-        "\"hex\"=hex(3):0,1",
-        "\"hex\"=hex(3):00,",
-        "\"text\"=\"a\" trailing",
-        "\"kind\"=float:1.5",
-        "\"escape\"=\"\\u{110000}\"",
-        "name=dword:1",
-        "\xC3\x28",
+// Names that the device's file system takes as one are one key and one value in
+// the registry, and names it keeps apart stay apart: both follow one case rule.
+TEST(RegistryStoreTest, NamesCompareAsDevicePathsDo) {
+    struct Case {
+        std::wstring created, looked_up;
+        bool same;
     };
-    for (size_t i = 0; i < bad_lines.size(); ++i) {
-        SCOPED_TRACE(bad_lines[i]);
-        test::TempDevice device;
-        const std::string file =
-            "[HKEY_CURRENT_USER\\Software\\DORV]\n"
-            "\"Before\"=dword:1\n" +
-            bad_lines[i] +
-            "\n"
-            "[HKEY_CURRENT_USER\\Software\\DORV]\n"
-            "\"After\"=\"kept\"\n";
-        test::write_host_file(RegistryStore::file_path(), file);
-        RegistryStore store;
-        std::vector<std::string> problems = store.problems();
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems[0].rfind("registry.txt line 3: ", 0), 0u) << problems[0];
-        RegistryValue v;
-        EXPECT_TRUE(store.get_value(kUser, L"Software\\DORV", L"Before", &v));
-        EXPECT_TRUE(store.get_value(kUser, L"Software\\DORV", L"After", &v));
-        // The first rewrite keeps the file as it was beside the new one.
-        ASSERT_TRUE(store.set_value(kUser, L"Software\\DORV", L"New", number(5)));
-        EXPECT_EQ(test::read_host_file(RegistryStore::file_path() + ".bad"), file);
-        EXPECT_TRUE(store.problems().empty());
-        EXPECT_TRUE(store.get_value(kUser, L"Software\\DORV", L"After", &v));
-    }
-}
-
-TEST(RegistryStoreTest, ValuesOutsideAKeyAndRepeatedValuesAreReported) {
+    const Case cases[] = {
+        {L"Kelvin \u212A", L"kelvin k", true},     // the Kelvin sign
+        {L"\u2126hm", L"\u03C9hm", true},          // the Ohm sign and omega
+        {L"\u0130stanbul", L"istanbul", true},     // capital I with a dot
+        {L"\u0100dam", L"\u0101dam", true},        // Latin beyond Latin-1
+        {L"\u13A0\u13A1", L"\uAB70\uAB71", true},  // Cherokee
+        {L"\u1E9E", L"\u00DF", true},              // capital sharp s
+        {L"Stra\u00DFe", L"STRASSE", false},       // one character never becomes two
+        {L"\u0131", L"i", false},                  // dotless i
+        {L"\uFB01le", L"file", false},             // the fi ligature
+        {L"\u03C2", L"\u03C3", false},             // final sigma
+    };
     test::TempDevice device;
-    test::write_host_file(RegistryStore::file_path(),
-                          "\"Orphan\"=dword:1\n"
-                          "[HKEY_USERS\\a]\n"
-                          "\"v\"=dword:1\n"
-                          "\"V\"=dword:2\n");
     RegistryStore store;
-    std::vector<std::string> problems = store.problems();
-    ASSERT_EQ(problems.size(), 2u);
-    EXPECT_EQ(problems[0].rfind("registry.txt line 1: ", 0), 0u);
-    EXPECT_EQ(problems[1].rfind("registry.txt line 4: ", 0), 0u);
-    RegistryValue v;
-    ASSERT_TRUE(store.get_value(RegistryRoot::users, L"a", L"v", &v));
-    EXPECT_EQ(v, number(2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::to_utf8(c.created + L" / " + c.looked_up));
+        EXPECT_EQ(platform::same_name(c.created, c.looked_up), c.same);
+        ASSERT_TRUE(store.set_value(kUser, L"Names\\" + c.created, c.created, number(1)));
+        EXPECT_EQ(store.key_exists(kUser, L"Names\\" + c.looked_up), c.same);
+        EXPECT_EQ(store.get_value(kUser, L"Names\\" + c.created, c.looked_up, nullptr), c.same);
+    }
 }
 
 // Keys nest at most 512 deep, as on the handheld: a deeper key, from a call or
