@@ -1,5 +1,8 @@
 #include "platform/sound/wave_file.h"
 
+#include "platform/sound/riff_walker.h"
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -134,6 +137,32 @@ class WavOutputPort : public WavePort {
 
 }  // namespace
 
+namespace {
+
+// A host file as the RIFF walker reads it.
+class StdioRiffSource : public RiffSource {
+  public:
+    StdioRiffSource(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
+    std::uint32_t read(void* destination, std::uint32_t n) override {
+        return std::uint32_t(std::fread(destination, 1, n, file_));
+    }
+    bool seek(std::uint64_t position) override {
+        return position <= std::uint64_t(LONG_MAX) &&
+               std::fseek(file_, long(position), SEEK_SET) == 0;
+    }
+    std::uint64_t tell() override {
+        long at = std::ftell(file_);
+        return at < 0 ? 0 : std::uint64_t(at);
+    }
+    std::uint64_t size() override { return size_; }
+
+  private:
+    std::FILE* file_;
+    std::uint64_t size_;
+};
+
+}  // namespace
+
 bool read_wav_info(const std::string& host_path, WavFileInfo* info, std::string* error) {
     FilePtr file(std::fopen(host_path.c_str(), "rb"));
     if (!file) {
@@ -149,20 +178,16 @@ bool read_wav_info(const std::string& host_path, WavFileInfo* info, std::string*
         *error = host_path + " is not a RIFF WAVE file";
         return false;
     }
+    StdioRiffSource source(file.get(), std::uint64_t(end));
     bool have_format = false;
-    std::uint64_t pos = 12;
-    // Chunks are walked by their sizes, each checked against the file's real size.
-    while (pos + 8 <= std::uint64_t(end)) {
-        std::uint8_t head[8];
-        std::fseek(file.get(), long(pos), SEEK_SET);
-        if (std::fread(head, 1, 8, file.get()) != 8)
-            break;
-        std::uint64_t size = le32(head + 4);
-        std::uint64_t body = pos + 8;
-        std::uint64_t available = std::uint64_t(end) - body;
-        if (std::memcmp(head, "fmt ", 4) == 0) {
+    RiffChunkHead head;
+    // Chunks are walked by their sizes, each checked against the file's real size;
+    // odd sizes are followed by RIFF's pad byte.
+    while (read_riff_chunk_head(source, &head)) {
+        std::uint64_t available = std::uint64_t(end) - head.body;
+        if (head.is("fmt ")) {
             std::uint8_t fmt[16];
-            if (size < 16 || available < 16 || std::fread(fmt, 1, 16, file.get()) != 16) {
+            if (head.size < 16 || available < 16 || std::fread(fmt, 1, 16, file.get()) != 16) {
                 *error = host_path + ": short format chunk";
                 return false;
             }
@@ -178,18 +203,19 @@ bool read_wav_info(const std::string& host_path, WavFileInfo* info, std::string*
                 return false;
             }
             have_format = true;
-        } else if (std::memcmp(head, "data", 4) == 0) {
+        } else if (head.is("data")) {
             if (!have_format) {
                 *error = host_path + ": data before format";
                 return false;
             }
             std::uint64_t align = std::uint64_t(info->format.block_align());
-            std::uint64_t data = size < available ? size : available;
-            info->data_offset = body;
+            std::uint64_t data = head.size < available ? head.size : available;
+            info->data_offset = head.body;
             info->data_size = data - data % align;
             return true;
         }
-        pos = body + size + (size & 1);
+        if (!skip_riff_chunk(source, head, RiffPadding::word))
+            break;
     }
     *error = host_path + (have_format ? ": no data chunk" : ": no format chunk");
     return false;
