@@ -51,10 +51,10 @@ std::string make_bmp(const BmpShape& b, int rows_written = -1) {
     put32(s, 30, b.compression);
     if (b.offset > 54)
         s.append(b.offset - 54, '\x77');
-    const int height = b.height < 0 ? -b.height : b.height;
-    const int rows = rows_written < 0 ? height : rows_written;
+    const long long height = b.height < 0 ? -static_cast<long long>(b.height) : b.height;
+    const int rows = rows_written < 0 ? int(height) : rows_written;
     for (int i = 0; i < rows; ++i) {
-        const int y = b.height > 0 ? height - 1 - i : i;
+        const int y = b.height > 0 ? int(height) - 1 - i : i;
         std::string row(size_t((16 * b.width + 31) / 32 * 4), '\x55');
         for (int x = 0; x < b.width; ++x) put16(row, size_t(2 * x), pixel_at(x, y));
         s += row;
