@@ -89,7 +89,8 @@ FadeFilter::FadeFilter(int level)
       row_(rows[level_]) {}
 
 FadeFilter make_fade_filter(int v) {
-    // (v + 8) / 16 truncates toward zero; a sum below zero clamps to 0 either way.
-    return FadeFilter(static_cast<int>(
-        (static_cast<long long>(v) + 8) / 16 > 16 ? 16 : (static_cast<long long>(v) + 8) / 16));
+    // (v + 8) / 16 truncates toward zero; the constructor clamps the level.
+    // In 64 bits, so that v near the top of int cannot overflow the sum.
+    const long long level = (static_cast<long long>(v) + 8) / 16;
+    return FadeFilter(level > 16 ? 16 : level < 0 ? 0 : static_cast<int>(level));
 }

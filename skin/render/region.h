@@ -5,8 +5,9 @@
 #include "skin/render/surface.h"
 
 // A view of a surface with a clip rectangle: everything that draws takes one.
-// The clip runs from clip_min (inclusive) to clip_max (exclusive) and always
-// lies inside the surface. A region without a surface draws nothing.
+// The clip runs from clip_min (inclusive) to clip_max (exclusive); set_clip
+// keeps it inside the surface or makes it empty. A region without a surface
+// draws nothing.
 class Region {
   public:
     Region() = default;
