@@ -13,10 +13,17 @@ FileWriterMP3::FileWriterMP3(const std::wstring& path, bool append)
 
 FileWriterMP3::FileWriterMP3(std::unique_ptr<File> file, const std::wstring& path, bool append)
     : file_(std::move(file)), append_(append), path_(path) {
-    if (append_ && file_ && file_->is_open()) {
+    if (!file_ || !file_->is_open()) {
+        // The host's error of the failed open, read before the log can change it.
+        u32 error = os::host_error();
+        os::log() << "FileWriterMP3 open {" << path_ << "} error=" << error << "\n";
+        return;
+    }
+    if (append_) {
         // New bytes go behind the old ones, and the count starts at the old size.
         if (!file_->seek(file_->size())) {
-            os::log() << "FileWriterMP3 seek error=" << os::host_error() << "\n";
+            u32 error = os::host_error();
+            os::log() << "FileWriterMP3 seek error=" << error << "\n";
             ok_ = false;
         }
         bytes_written_.store(s32(file_->tell()), std::memory_order_relaxed);
@@ -50,8 +57,10 @@ bool FileWriterMP3::write_checked(const u8* bytes, u32 n, const char* where) {
         return true;
     if (file_ && file_->write(bytes, n) == n)
         return true;
+    // Read before the log is fetched: fetching it reads the registry.
+    u32 error = os::host_error();
     ok_ = false;
-    os::log() << where << " error=" << os::host_error() << "\n";
+    os::log() << where << " error=" << error << "\n";
     return false;
 }
 

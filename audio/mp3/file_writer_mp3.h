@@ -19,7 +19,7 @@ class FileWriterMP3 : public Consumer<Mp3Chunk>, public WriterStatus {
 
     // Opens path: read-write and kept when appending (new bytes go behind the
     // old ones), else created empty. A file that cannot be opened leaves the
-    // writer not ok.
+    // writer not ok and is logged with the host's error.
     FileWriterMP3(const std::wstring& path, bool append);
     // The same over a file already opened for path (owned from here on).
     FileWriterMP3(std::unique_ptr<File> file, const std::wstring& path, bool append);

@@ -1,5 +1,6 @@
 #include "core/files/file.h"
 
+#include "core/files/file_ops.h"
 #include "core/paths/path_macros.h"
 
 File::File(const std::wstring& path, int mode) {
@@ -8,8 +9,10 @@ File::File(const std::wstring& path, int mode) {
                                    : mode == FILE_APPEND
                                        ? platform::OpenMode::write_open_always
                                        : platform::OpenMode::read_write_open_always;
-    if (!file_.open(os::native_path(path), open_mode))
+    if (!file_.open(os::native_path(path), open_mode)) {
+        os::log_sharing_violation("File::File", path);
         return;
+    }
     if (mode == FILE_APPEND) {
         std::int64_t end = file_.size();
         if (end < 0 || !file_.seek(end))

@@ -19,6 +19,10 @@ enum FileMode : int {
 class File : public SeekableInputStream, public SeekableOutputStream {
   public:
     // The path goes through os::native_path. A failure leaves the file closed.
+    // A file open for writing (every mode but FILE_READ) is shared for reading
+    // only: until it is closed, no other File opens it for writing and it is
+    // neither deleted nor moved, in this process or another. An open refused
+    // for that reason leaves the file as it was and is logged.
     File(const std::wstring& path, int mode);
     virtual ~File();
     File(const File&) = delete;

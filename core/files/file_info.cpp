@@ -1,5 +1,6 @@
 #include "core/files/file_info.h"
 
+#include "core/files/file_ops.h"
 #include "core/paths/path_macros.h"
 #include "core/paths/path_text.h"
 #include "platform/device/file_system.h"
@@ -23,5 +24,7 @@ bool FileInfo::exists() const {
 bool FileInfo::move_to(const std::wstring& new_path) {
     bool moved = platform::move_file(os::native_path(path_), os::native_path(new_path));
     last_error_ = platform::last_error();
+    if (!moved)
+        os::log_sharing_violation("FileInfo::move_to", path_);
     return moved;
 }

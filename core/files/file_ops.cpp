@@ -5,11 +5,15 @@
 #include "core/paths/path_text.h"
 #include "core/text/text.h"
 #include "platform/device/file_system.h"
+#include "platform/system/host_error.h"
 
 namespace os {
 
 bool delete_file(const std::wstring& path) {
-    return platform::delete_file(native_path(path));
+    bool deleted = platform::delete_file(native_path(path));
+    if (!deleted)
+        log_sharing_violation("os::delete_file", path);
+    return deleted;
 }
 
 void create_directory(const std::wstring& path) {
@@ -47,6 +51,23 @@ double total_space(const std::wstring& path) {
     if (!platform::disk_free_space(native_path(path), nullptr, &total, nullptr))
         return 0;
     return static_cast<double>(total);
+}
+
+void log_sharing_violation(const char* call, const std::wstring& path) {
+    u32 error = platform::last_error();
+    if (error != platform::ERROR_SHARING_VIOLATION)
+        return;
+    // The log's own file is opened through File: a log file held by another
+    // process must not make the line that says so open it again, for ever.
+    static thread_local bool logging = false;
+    if (logging)
+        return;
+    logging = true;
+    unsigned host = platform::host_error();
+    log() << call << " {" << path << "} sharing violation error=" << error << "\n";
+    platform::set_host_error(host);
+    platform::set_last_error(error);
+    logging = false;
 }
 
 }  // namespace os

@@ -6,7 +6,8 @@
 // through os::native_path first.
 namespace os {
 
-// True when the file was deleted; the caller logs what it wants.
+// True when the file was deleted; the caller logs what it wants. A file open
+// for writing is not deleted; that refusal is logged here (see below).
 bool delete_file(const std::wstring& path);
 void create_directory(const std::wstring& path);
 // Creates every level of the chain from the top down and logs each attempt as
@@ -18,5 +19,11 @@ bool file_exists(const std::wstring& path);
 double free_space(const std::wstring& path);
 // Total bytes of the volume that holds the path; 0 on failure.
 double total_space(const std::wstring& path);
+
+// When the platform's last file call was refused because the file is open for
+// writing elsewhere (error 32), logs "call {path} sharing violation error=32".
+// The platform's last error and the host's error stay as they were, for the
+// caller's own checks and log lines.
+void log_sharing_violation(const char* call, const std::wstring& path);
 
 }  // namespace os

@@ -12,6 +12,7 @@
 
 #include "platform/device/device_config.h"
 #include "platform/device/device_fs.h"
+#include "platform/device/share_rule.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
 #include "platform/time/clock.h"
@@ -31,7 +32,9 @@ bool succeed() {
     return true;
 }
 
-std::uint32_t error_from_errno(int e) {
+}  // namespace
+
+std::uint32_t error_from_host(int e) {
     switch (e) {
         case ENOENT:
             return ERROR_FILE_NOT_FOUND;
@@ -59,8 +62,14 @@ std::uint32_t error_from_errno(int e) {
     }
 }
 
+void set_last_error(std::uint32_t code) {
+    error_code = code;
+}
+
+namespace {
+
 bool fail_errno() {
-    return fail(error_from_errno(errno));
+    return fail(error_from_host(errno));
 }
 
 bool is_separator(wchar_t c) {
@@ -278,7 +287,7 @@ bool FileSearch::first(const std::wstring& pattern, FindData* out) {
     DIR* dir = opendir(host.c_str());
     if (!dir)
         return fail(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
-                                                        : error_from_errno(errno));
+                                                        : error_from_host(errno));
     auto state = std::make_unique<State>();
     std::vector<FindData> mounts = mount_entries(folder);
     while (dirent* entry = readdir(dir)) {
@@ -338,8 +347,10 @@ bool delete_file(const std::wstring& path) {
         return fail_errno();
     if (S_ISDIR(st.st_mode))
         return fail(ERROR_ACCESS_DENIED);
-    if (unlink(host.c_str()) != 0)
-        return fail_errno();
+    bool in_use = false;
+    if (!ShareRule::instance().unless_written(host, &in_use,
+                                              [&] { return unlink(host.c_str()) == 0; }))
+        return in_use ? fail(ERROR_SHARING_VIOLATION) : fail_errno();
     return succeed();
 }
 
@@ -352,7 +363,7 @@ bool create_directory(const std::wstring& path) {
     if (!host_path(p, &host))
         return fail(ERROR_INVALID_NAME);
     if (mkdir(host.c_str(), 0755) != 0)
-        return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : error_from_errno(errno));
+        return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : error_from_host(errno));
     return succeed();
 }
 
@@ -386,7 +397,7 @@ bool copy_file(const std::string& from, const std::string& to) {
     if (out < 0) {
         int e = errno;
         ::close(in);
-        return fail(e == ENOENT ? ERROR_PATH_NOT_FOUND : error_from_errno(e));
+        return fail(e == ENOENT ? ERROR_PATH_NOT_FOUND : error_from_host(e));
     }
     int failure = 0;
     std::vector<char> buffer(1 << 16);
@@ -411,7 +422,7 @@ bool copy_file(const std::string& from, const std::string& to) {
     ::close(in);
     if (failure) {
         unlink(to.c_str());
-        return fail(error_from_errno(failure));
+        return fail(error_from_host(failure));
     }
     return true;
 }
@@ -441,31 +452,48 @@ bool move_file(const std::wstring& from, const std::wstring& to) {
         if (target == source)
             return succeed();
     }
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return succeed();
-    int e = errno;
-    if (e == EINVAL && !S_ISDIR(src.st_mode)) {
-        // A host file system without the no-replace rename: a hard link refuses
-        // an existing target just as well.
-        if (link(source.c_str(), target.c_str()) == 0) {
-            unlink(source.c_str());
-            return succeed();
-        }
+    // Tested and renamed in one step, so that no writer of this process can
+    // open the file in between.
+    bool in_use = false;
+    int e = 0;
+    bool renamed = ShareRule::instance().unless_written(source, &in_use, [&] {
+        if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
         e = errno;
-    }
+        if (e == EINVAL && !S_ISDIR(src.st_mode)) {
+            // A host file system without the no-replace rename: a hard link
+            // refuses an existing target just as well.
+            if (link(source.c_str(), target.c_str()) == 0) {
+                unlink(source.c_str());
+                return true;
+            }
+            e = errno;
+        }
+        return false;
+    });
+    if (in_use)
+        return fail(ERROR_SHARING_VIOLATION);
+    if (renamed)
+        return succeed();
     if (e == ENOENT)
         return fail(lstat(source.c_str(), &src) != 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
     if (e != EXDEV)
-        return fail(error_from_errno(e));
+        return fail(error_from_host(e));
     if (!S_ISREG(src.st_mode))
         return fail(ERROR_NOT_SAME_DEVICE);
     if (!copy_file(source, target))
         return false;
-    if (unlink(source.c_str()) != 0) {
-        e = errno;
+    // The source goes only when no writer took it while it was copied;
+    // otherwise the copy goes, and the source stays with its writer.
+    if (!ShareRule::instance().unless_written(source, &in_use, [&] {
+            if (unlink(source.c_str()) == 0)
+                return true;
+            e = errno;
+            return false;
+        })) {
         // Keep one copy only: the source, which could not go.
         unlink(target.c_str());
-        return fail(error_from_errno(e));
+        return fail(in_use ? ERROR_SHARING_VIOLATION : error_from_host(e));
     }
     return succeed();
 }

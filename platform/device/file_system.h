@@ -27,12 +27,18 @@ constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
 constexpr std::uint32_t ERROR_NOT_SAME_DEVICE = 17;
 constexpr std::uint32_t ERROR_NO_MORE_FILES = 18;
 constexpr std::uint32_t ERROR_GEN_FAILURE = 31;
+// The file is open for writing elsewhere (shared for reading only).
+constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
 constexpr std::uint32_t ERROR_DISK_FULL = 112;
 constexpr std::uint32_t ERROR_INVALID_NAME = 123;
 constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
 
 // The last error of the calling thread's last call here.
 std::uint32_t last_error();
+// Sets it (for the layer's other file calls, such as HostFile::open).
+void set_last_error(std::uint32_t code);
+// The handheld's error for a host errno.
+std::uint32_t error_from_host(int host_errno);
 
 // One entry of a search.
 struct FindData {
@@ -72,14 +78,17 @@ class FileSearch {
 // The facts of the file or folder at the path (a trailing separator is ignored).
 bool find_file(const std::wstring& path, FindData* out);
 
-// A file only: a folder is refused.
+// A file only: a folder is refused, and so is a file open for writing
+// (ERROR_SHARING_VIOLATION).
 bool delete_file(const std::wstring& path);
 // One folder, whose parent must exist; false with ERROR_ALREADY_EXISTS when it
 // does already.
 bool create_directory(const std::wstring& path);
 // Never replaces: an existing target fails with ERROR_ALREADY_EXISTS. Between
 // volumes a file is copied (modification time kept) and then deleted; when the
-// copy fails the target is removed and the source stays as it was.
+// copy fails the target is removed and the source stays as it was. A file open
+// for writing does not move (ERROR_SHARING_VIOLATION), also when its writer
+// starts while it is being copied.
 bool move_file(const std::wstring& from, const std::wstring& to);
 
 // Bytes free to the caller, total, and free in all, of the volume that holds the

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/device/device_fs.h"
+#include "platform/device/file_system.h"
 
 namespace platform {
 
@@ -17,8 +18,10 @@ HostFile::~HostFile() {
 bool HostFile::open(const std::wstring& device_path, OpenMode mode) {
     close();
     std::string path;
-    if (!host_path(device_path, &path))
+    if (!host_path(device_path, &path)) {
+        set_last_error(ERROR_INVALID_NAME);
         return false;
+    }
     int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
     switch (mode) {
         case OpenMode::read_existing:
@@ -34,33 +37,57 @@ bool HostFile::open(const std::wstring& device_path, OpenMode mode) {
             flags |= O_RDWR | O_CREAT;
             break;
     }
+    // Fails keeping the host's error of the call that failed.
+    auto fail = [](int fd, std::uint32_t code) {
+        int saved = errno;
+        if (fd >= 0)
+            ::close(fd);
+        errno = saved;
+        set_last_error(code);
+        return false;
+    };
     // Non-blocking only while opening, so that a pipe cannot hold the open.
     int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     if (fd < 0)
-        return false;
+        return fail(fd, error_from_host(errno));
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
+    if (fstat(fd, &st) != 0)
+        return fail(fd, error_from_host(errno));
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return fail(fd, ERROR_ACCESS_DENIED);
     }
     int status = fcntl(fd, F_GETFL);
-    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
-    }
-    // Emptied only once it is known to be a regular file.
-    if (mode == OpenMode::write_create_always && ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return false;
-    }
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        return fail(fd, error_from_host(errno));
+    bool writer = mode != OpenMode::read_existing;
+    // The writer's claim comes before the file is emptied: a file that another
+    // handle is writing stays as it is.
+    if (writer && !ShareRule::instance().claim(fd, &identity_))
+        return fail(fd, ERROR_SHARING_VIOLATION);
     fd_ = fd;
+    writer_ = writer;
+    // Emptied only once it is known to be a regular file that no one else writes.
+    if (mode == OpenMode::write_create_always && ftruncate(fd, 0) != 0) {
+        int saved = errno;
+        close();
+        errno = saved;
+        set_last_error(error_from_host(saved));
+        return false;
+    }
+    set_last_error(ERROR_SUCCESS);
     return true;
 }
 
 void HostFile::close() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ >= 0) {
+        if (writer_)
+            ShareRule::instance().release(fd_, identity_);
+        else
+            ::close(fd_);
+    }
     fd_ = -1;
+    writer_ = false;
 }
 
 std::int64_t HostFile::read(void* destination, std::size_t n) {

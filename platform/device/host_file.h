@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/device/share_rule.h"
+
 namespace platform {
 
 // How a file is opened: access, and what happens when it exists or not.
@@ -16,6 +18,10 @@ enum class OpenMode {
 
 // A regular file of the device, opened through the mount table. Only regular
 // files open: a folder, a device node, a pipe or a link is refused.
+//
+// A file opened for writing is shared for reading only (see ShareRule): while
+// this handle is open, a second open for writing, a delete or a move of the
+// file fails with ERROR_SHARING_VIOLATION; readers may open it.
 class HostFile {
   public:
     HostFile() = default;
@@ -23,6 +29,8 @@ class HostFile {
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
 
+    // Sets the thread's last error (platform::last_error): ERROR_SUCCESS, or
+    // why the open failed; the host's error stays as the host set it.
     bool open(const std::wstring& device_path, OpenMode mode);
     bool is_open() const { return fd_ >= 0; }
     void close();
@@ -45,6 +53,8 @@ class HostFile {
 
   private:
     int fd_ = -1;
+    bool writer_ = false;
+    FileIdentity identity_;
 };
 
 }  // namespace platform

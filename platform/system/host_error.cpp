@@ -8,4 +8,8 @@ unsigned host_error() {
     return static_cast<unsigned>(errno);
 }
 
+void set_host_error(unsigned code) {
+    errno = static_cast<int>(code);
+}
+
 }  // namespace platform
