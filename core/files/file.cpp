@@ -9,8 +9,9 @@ File::File(const std::wstring& path, int mode) {
                                    : mode == FILE_APPEND
                                        ? platform::OpenMode::write_open_always
                                        : platform::OpenMode::read_write_open_always;
-    if (!file_.open(os::native_path(path), open_mode)) {
-        os::log_sharing_violation("File::File", path);
+    std::wstring native = os::native_path(path);
+    if (!file_.open(native, open_mode)) {
+        os::log_sharing_violation("File::File", native);
         return;
     }
     if (mode == FILE_APPEND) {

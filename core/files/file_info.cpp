@@ -22,9 +22,10 @@ bool FileInfo::exists() const {
 }
 
 bool FileInfo::move_to(const std::wstring& new_path) {
-    bool moved = platform::move_file(os::native_path(path_), os::native_path(new_path));
+    std::wstring native = os::native_path(path_);
+    bool moved = platform::move_file(native, os::native_path(new_path));
     last_error_ = platform::last_error();
     if (!moved)
-        os::log_sharing_violation("FileInfo::move_to", path_);
+        os::log_sharing_violation("FileInfo::move_to", native);
     return moved;
 }

@@ -10,9 +10,10 @@
 namespace os {
 
 bool delete_file(const std::wstring& path) {
-    bool deleted = platform::delete_file(native_path(path));
+    std::wstring native = native_path(path);
+    bool deleted = platform::delete_file(native);
     if (!deleted)
-        log_sharing_violation("os::delete_file", path);
+        log_sharing_violation("os::delete_file", native);
     return deleted;
 }
 

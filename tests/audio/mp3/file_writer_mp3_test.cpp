@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,13 +211,52 @@ TEST(FileWriterMP3Files, ANewFileThatGotNoByteIsDeletedAndAnAppendedOneKept) {
     EXPECT_EQ(test::read_host_file(device.host("My Documents/one.mp3")), "xyz");
 }
 
-TEST(FileWriterMP3Files, AFileThatCannotBeOpenedIsNotOk) {
-    test::TempDevice device;
-    FileWriterMP3 w(L"\\No Such Folder\\x.mp3", false);
-    EXPECT_FALSE(w.is_ok());
-    w.on_data(coded(300));
-    EXPECT_EQ(w.bytes_written(), 0);
-    EXPECT_FALSE(w.finish());
+TEST(FileWriterMP3Files, AFileThatCannotBeOpenedIsNotOkAndLoggedWithTheHostsError) {
+    struct Case {
+        const char* name;
+        const wchar_t* path;
+        bool append;
+        unsigned error;         // the host's
+        const wchar_t* before;  // a line logged before the writer's own
+    };
+    const std::vector<Case> cases = {
+        {"missing folder", L"\\No Such Folder\\x.mp3", false, ENOENT, L""},
+        // Refuses even root, who may write into any read-only folder.
+        {"parent is a file", L"\\My Documents\\plain.txt\\x.mp3", false, ENOTDIR, L""},
+        {"read-only folder", L"\\My Documents\\Locked\\x.mp3", false, EACCES, L""},
+        {"being written", L"\\My Documents\\held.mp3", false, EBUSY,
+         L"File::File {\\My Documents\\held.mp3} sharing violation error=32\n"},
+        {"being written, continued", L"\\My Documents\\held.mp3", true, EBUSY,
+         L"File::File {\\My Documents\\held.mp3} sharing violation error=32\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDevice device;
+        test::write_host_file(device.host("My Documents/plain.txt"), "text");
+        std::filesystem::create_directories(device.host("My Documents/Locked"));
+        std::filesystem::permissions(
+            device.host("My Documents/Locked"),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        if (c.error == EACCES && geteuid() == 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": root writes into read-only folders\n";
+            continue;
+        }
+        File holder(L"\\My Documents\\held.mp3", FILE_CREATE);
+        ASSERT_EQ(holder.write("recorded", 8), 8u);
+        test::LogSwitch log(device);
+        log.set(1);
+        {
+            FileWriterMP3 w(c.path, c.append);
+            EXPECT_FALSE(w.is_ok());
+            w.on_data(coded(300));
+            EXPECT_EQ(w.bytes_written(), 0);
+            EXPECT_FALSE(w.finish());
+        }
+        EXPECT_EQ(log.text(), std::wstring(c.before) + L"FileWriterMP3 open {" + c.path +
+                                  L"} error=" + std::to_wstring(c.error) + L"\n");
+        // The other writer's recording is neither emptied nor deleted.
+        EXPECT_EQ(test::read_host_file(device.host("My Documents/held.mp3")), "recorded");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/files/file.h"
 #include "core/files/file_info.h"
 #include "platform/device/file_system.h"
 #include "tests/support/log_switch.h"
@@ -41,6 +42,29 @@ TEST_F(FileOps, ExistsAndDelete) {
     EXPECT_TRUE(os::delete_file(L"%my_documents%/a.mp3"));
     EXPECT_FALSE(os::file_exists(L"\\My Documents\\a.mp3"));
     EXPECT_FALSE(os::delete_file(L"\\My Documents\\a.mp3"));
+}
+
+TEST_F(FileOps, RefusalsOfAFileBeingWrittenAreLoggedAndTheFileKept) {
+    test::LogSwitch log(device);
+    log.set(1);
+    File writer(L"%my_documents%/rec.mp3", FILE_CREATE);
+    ASSERT_TRUE(writer.is_open());
+    ASSERT_EQ(writer.write("recorded", 8), 8u);
+    File second(L"%my_documents%/rec.mp3", FILE_CREATE);
+    EXPECT_FALSE(second.is_open());
+    EXPECT_FALSE(os::delete_file(L"%my_documents%/rec.mp3"));
+    FileInfo info(L"%my_documents%/rec.mp3");
+    EXPECT_FALSE(info.move_to(L"%my_documents%/moved.mp3"));
+    EXPECT_EQ(info.last_error(), platform::ERROR_SHARING_VIOLATION);
+    // A reader is let in; other failures say nothing here.
+    File reader(L"%my_documents%/rec.mp3", FILE_READ);
+    EXPECT_TRUE(reader.is_open());
+    EXPECT_FALSE(os::delete_file(L"%my_documents%/missing.mp3"));
+    EXPECT_EQ(test::read_host_file(device.host("My Documents/rec.mp3")), "recorded");
+    EXPECT_EQ(log.text(),
+              L"File::File {\\My Documents\\rec.mp3} sharing violation error=32\n"
+              L"os::delete_file {\\My Documents\\rec.mp3} sharing violation error=32\n"
+              L"FileInfo::move_to {\\My Documents\\rec.mp3} sharing violation error=32\n");
 }
 
 TEST_F(FileOps, SpaceIsAskedOfTheVolumeThatHoldsThePath) {

@@ -71,6 +71,17 @@ TEST_F(LogTest, AFileLogThatCannotOpenIsSilent) {
     EXPECT_FALSE(fs::exists(device.host("No Such Folder")));
 }
 
+TEST_F(LogTest, ALogFileThatAnotherWriterHoldsIsNeitherEmptiedNorOpenedAgainAndAgain) {
+    // Another instance of the program writing its log: switching logging on
+    // here finds the file in use; the line that says so must not reopen it.
+    File other(L"\\Temp\\Vellomir.exe.txt", FILE_CREATE);
+    ASSERT_TRUE(other.is_open());
+    ASSERT_EQ(other.write("theirs", 6), 6u);
+    log_switch.set(1);
+    os::log() << "lost\n";
+    EXPECT_EQ(log_switch.bytes(), "theirs");
+}
+
 TEST_F(LogTest, AFileLogAppendsToAFileThatHasText) {
     {
         FileLogStream stream(L"\\Temp\\a.txt", FILE_APPEND);
