@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/system/file_handle.h"
+
 namespace platform {
 namespace {
 
@@ -36,19 +38,15 @@ int fcntl_retrying(int fd, int command, struct flock* lock) {
 // Whether another open of the file holds the writer's lock.
 bool locked_elsewhere(const std::string& host_path, const FileIdentity& identity) {
     // Non-blocking, so that a pipe put in the file's place cannot hold the test.
-    int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    FileHandle fd(
+        ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+    if (!fd.is_open())
         return false;  // unreadable: no test possible; the table has answered
-    bool locked = false;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && identity_of(st) == identity) {
-        struct flock probe = whole_file(F_WRLCK);
-        locked = fcntl_retrying(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    }
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return locked;
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || identity_of(st) != identity)
+        return false;
+    struct flock probe = whole_file(F_WRLCK);
+    return fcntl_retrying(fd.get(), F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct FileIdentity {
     bool operator==(const FileIdentity& other) const {
         return device == other.device && inode == other.inode;
     }
+    bool operator!=(const FileIdentity& other) const { return !(*this == other); }
     bool operator<(const FileIdentity& other) const {
         return std::make_pair(device, inode) < std::make_pair(other.device, other.inode);
     }
