@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sound/wave_device.h"
+#include "tests/support/wait.h"
 
 // Sound devices for tests, driven by hand: a microphone that generates a ramp or
 // a sine and hands back buffers when the test says so, and a speaker that keeps
@@ -89,22 +90,4 @@ class FakeSound {
     std::shared_ptr<FakeWaveBackend> backend_;
 };
 
-// Polls condition every millisecond for up to seconds; true once it holds.
-template <class F>
-bool eventually(F condition, double seconds = 10.0);
-
 }  // namespace test
-
-#include <chrono>
-#include <thread>
-
-template <class F>
-bool test::eventually(F condition, double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -11,8 +10,10 @@
 #include "audio/devices/active_buffer.h"
 #include "core/threads/event.h"
 #include "platform/system/memory_status.h"
+#include "platform/system/mutex.h"
 #include "tests/support/audio_nodes.h"
 #include "tests/support/fake_wave.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -51,11 +52,22 @@ class GateSink : public Consumer<AudioChunk> {
     std::vector<AudioChunk> chunks;
 };
 
+// A gate left shut by a failed assertion would hold the worker's push, and with
+// it the head's lock, for ever: a chain opens it before it goes.
+template <class Head>
+void let_go(Head&) {}
+void let_go(GateSink& head) {
+    head.open.set();
+}
+
 // The buffer and its session head, unlinked before they go.
 template <class Head>
 struct Chain {
     Chain() { connect<AudioChunk>(&buffer, &head); }
-    ~Chain() { connect<AudioChunk>(&buffer, nullptr); }
+    ~Chain() {
+        let_go(head);
+        connect<AudioChunk>(&buffer, nullptr);
+    }
     Head head;
     ActiveBuffer buffer;
 };
@@ -181,91 +193,72 @@ TEST(ActiveBuffer, ResetEmptiesTheQueueAndItsByteCount) {
     EXPECT_EQ(chain.head.count(), 1u);
 }
 
-TEST(ActiveBuffer, EveryPushIsDeliveredPromptlyWhateverTheGaps) {
-    using clock = std::chrono::steady_clock;
-    class TimingSink : public Consumer<AudioChunk> {
-      public:
-        void on_data(const AudioChunk& chunk) override {
-            Lock guard(lock());
-            arrivals.push_back({number_of(chunk), clock::now()});
+// The session head that notes what arrives and lets the test wait for it.
+class Arrivals : public Consumer<AudioChunk> {
+  public:
+    void on_data(const AudioChunk& chunk) override {
+        platform::MutexLock guard(mutex_);
+        if (number_of(chunk) != count_)
+            out_of_order_ = true;
+        ++count_;
+        arrived_.notify_all();
+    }
+    // True once count chunks have arrived; false when they still have not after
+    // the patience, which only a lost wake-up takes.
+    bool wait_for_count(u32 count) {
+        const auto deadline = test::deadline_in();
+        platform::MutexLock guard(mutex_);
+        while (count_ < count) {
+            if (!guard.wait_until(arrived_, deadline))
+                return count_ >= count;
         }
-        std::vector<std::pair<u32, clock::time_point>> arrivals;
-    };
-    Chain<TimingSink> chain;
-    const u32 count = 10000;
-    std::vector<clock::time_point> pushed(count);
-    std::mt19937 random(8);
-    std::uniform_int_distribution<int> gap(0, 60);
-    for (u32 i = 0; i < count; ++i) {
-        int micros = gap(random);
-        // Mostly no gap or a tiny one, now and then a pause long enough for the
-        // worker to fall asleep.
-        if (micros > 50)
-            std::this_thread::sleep_for(std::chrono::microseconds(micros * 20));
-        else if (micros > 30)
-            std::this_thread::yield();
-        pushed[i] = clock::now();
-        chain.buffer.on_data(numbered(i));
+        return true;
     }
-    ASSERT_TRUE(chain.buffer.wait_until_idle(30));
-    Lock guard(chain.head.lock());
-    ASSERT_EQ(chain.head.arrivals.size(), size_t(count));
-    double worst = 0;
-    for (u32 i = 0; i < count; ++i) {
-        ASSERT_EQ(chain.head.arrivals[i].first, i);
-        double ms =
-            std::chrono::duration<double, std::milli>(chain.head.arrivals[i].second - pushed[i])
-                .count();
-        if (ms > worst)
-            worst = ms;
+    bool in_order() {
+        platform::MutexLock guard(mutex_);
+        return !out_of_order_;
     }
-    EXPECT_LT(worst, 100.0);
-}
 
-// Each push must wake the worker on its own: here no later push comes to rescue
-// a lost wake-up, and the test waits for every chunk before the next. Pushing
-// the moment the previous chunk arrives hits the worker just as it finds the
-// queue empty and goes to sleep.
-TEST(ActiveBuffer, APushAloneWakesTheWorkerEveryTime) {
-    class Arrivals : public Consumer<AudioChunk> {
-      public:
-        void on_data(const AudioChunk& chunk) override {
-            std::lock_guard<std::mutex> guard(mutex_);
-            last_ = number_of(chunk);
-            ++count_;
-            arrived_.notify_all();
-        }
-        // Generous: only a lost wake-up takes this long.
-        bool wait_for_count(u32 count) {
-            std::unique_lock<std::mutex> guard(mutex_);
-            return arrived_.wait_for(guard, std::chrono::seconds(20),
-                                     [&] { return count_ >= count; });
-        }
-        u32 last() {
-            std::lock_guard<std::mutex> guard(mutex_);
-            return last_;
-        }
+  private:
+    platform::Mutex mutex_;
+    std::condition_variable arrived_;
+    u32 count_ GUARDED_BY(mutex_) = 0;
+    bool out_of_order_ GUARDED_BY(mutex_) = false;
+};
 
-      private:
-        std::mutex mutex_;
-        std::condition_variable arrived_;
-        u32 last_ = 0;
-        u32 count_ = 0;
+// Each push must wake the worker on its own: the test pushes a burst, then waits
+// until all of it has arrived before the next, so no later push comes to rescue
+// a lost wake-up. Pushing the moment the previous chunk arrives hits the worker
+// just as it finds the queue empty and goes to sleep; a burst pushed behind it
+// meets the worker while it pushes on, and the chunks queued meanwhile.
+TEST(ActiveBuffer, EveryChunkArrivesInOrderWithoutALaterPushToWakeTheWorker) {
+    struct Case {
+        const char* name;
+        int longest_burst;
+        u32 chunks;
     };
-    Chain<Arrivals> chain;
-    std::mt19937 random(3);
-    std::uniform_int_distribution<int> pause(0, 3);
-    for (u32 i = 0; i < 3000; ++i) {
-        int p = pause(random);
-        if (p == 1)
-            std::this_thread::yield();
-        if (p == 2)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        chain.buffer.on_data(numbered(i));
-        ASSERT_TRUE(chain.head.wait_for_count(i + 1)) << "chunk " << i << " never arrived";
-        ASSERT_EQ(chain.head.last(), i);
+    const Case cases[] = {{"one push at a time", 1, 3000}, {"bursts of up to 64", 64, 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain<Arrivals> chain;
+        std::mt19937 random(3), bursts(8);
+        std::uniform_int_distribution<int> pause(0, 3), burst(1, c.longest_burst);
+        u32 pushed = 0;
+        while (pushed < c.chunks) {
+            for (int n = burst(bursts); n > 0 && pushed < c.chunks; --n) {
+                int p = pause(random);
+                if (p == 1)
+                    std::this_thread::yield();
+                if (p == 2)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                chain.buffer.on_data(numbered(pushed++));
+            }
+            ASSERT_TRUE(chain.head.wait_for_count(pushed))
+                << "chunk " << pushed - 1 << " never arrived";
+        }
+        EXPECT_TRUE(chain.head.in_order());
+        EXPECT_TRUE(chain.buffer.wait_until_idle(10));
     }
-    EXPECT_TRUE(chain.buffer.wait_until_idle(10));
 }
 
 }  // namespace

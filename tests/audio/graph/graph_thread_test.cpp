@@ -8,6 +8,7 @@
 #include "audio/filters/duration_counter.h"
 #include "audio/filters/level_meter.h"
 #include "tests/support/audio_nodes.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(GraphThreads, PushWhileAnotherThreadRelinks) {
             ++pushes;
         }
     });
-    while (!started) std::this_thread::yield();
+    EXPECT_TRUE(test::eventually([&] { return started.load(); }));
     for (int i = 0; i < relinks; ++i) {
         switch (i % 3) {
             case 0:
@@ -135,7 +136,13 @@ TEST(GraphThreads, RecordChainWithAGuiThreadAndAPulledChain) {
             play_counter.get_data(out, 441);
         }
     });
+    // A push that never ends fails the test instead of spinning this loop for ever.
+    const auto deadline = test::deadline_in(60);
     for (int i = 0; !done; ++i) {
+        if (test::passed(deadline)) {
+            ADD_FAILURE() << "the recording thread did not finish its pushes";
+            break;
+        }
         (void)meter.level(i % 2);
         (void)meter.is_silent();
         meter.set_threshold((i % 10) / 20.0);

@@ -11,6 +11,7 @@
 #include "tests/support/audio_nodes.h"
 #include "tests/support/mp3_decode.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -31,7 +32,12 @@ TEST(FileWriterMP3Thread, StatusIsPolledWhileAnotherThreadRecords) {
     });
     s32 last = 0;
     bool grew_monotonically = true;
+    const auto deadline = test::deadline_in(60);
     while (!done) {
+        if (test::passed(deadline)) {
+            ADD_FAILURE() << "the pusher did not finish its pushes";
+            break;
+        }
         EXPECT_TRUE(writer.is_ok());
         s32 now = writer.bytes_written();
         if (now < last)

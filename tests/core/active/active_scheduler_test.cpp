@@ -182,8 +182,15 @@ TEST(SchedulerDeathTest, MisuseEndsTheProcess) {
 
 TEST(Scheduler, ArmedTimerDestroyedBeforeTheApplicationIsNoMisuse) {
     os::Application app(L"T");
-    Timer t(nullptr);
-    t.start(10);
+    {
+        Timer t(nullptr);
+        t.start(10);
+        EXPECT_TRUE(t.is_active());
+        EXPECT_EQ(app.scheduler().active_count(), 1);
+    }
+    // Its cancel took it out: the scheduler ends with no active object (a misuse
+    // would end the process when the application goes).
+    EXPECT_EQ(app.scheduler().active_count(), 0);
 }
 
 }  // namespace

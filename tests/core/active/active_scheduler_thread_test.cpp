@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "core/active/application.h"
 #include "platform/messages/message_queue.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -32,10 +35,21 @@ class Remote : public CActive {
     }
 };
 
-void run_until(const std::atomic<int>& count, int wanted) {
+// Dispatches this thread's messages until done() holds; false when it still
+// does not after the patience (a completion was lost).
+template <class F>
+bool run_until(F done) {
+    const auto deadline = test::deadline_in();
     platform::Message m;
-    while (count.load() < wanted && platform::get_message(&m, 0, 0, 0))
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || platform::wait_message(&m, 0, 0, 0, std::uint32_t(left.count())) !=
+                                     platform::WaitResult::message)
+            return done();
         platform::dispatch_message(m);
+    }
+    return true;
 }
 
 TEST(SchedulerThreads, NotifyFromAnotherThreadRunsRunLOnTheLoopsThread) {
@@ -46,14 +60,11 @@ TEST(SchedulerThreads, NotifyFromAnotherThreadRunsRunLOnTheLoopsThread) {
     std::thread completer([&] {
         for (Remote& r : objects) r.notify();
     });
-    std::atomic<int> total{0};
-    platform::Message m;
-    while (total.load() < kObjects && platform::get_message(&m, 0, 0, 0)) {
-        platform::dispatch_message(m);
+    EXPECT_TRUE(run_until([&] {
         int sum = 0;
         for (Remote& r : objects) sum += r.runs.load();
-        total = sum;
-    }
+        return sum >= kObjects;
+    }));
     completer.join();
     for (Remote& r : objects) {
         EXPECT_EQ(r.runs.load(), 1);
@@ -73,7 +84,7 @@ TEST(SchedulerThreads, CancelWaitsForALateCompletionAndKeepsTheOthers) {
     other.notify();  // its message is queued before the cancel waits
     cancelled.cancel();
     EXPECT_FALSE(cancelled.is_active());
-    run_until(other.runs, 1);
+    EXPECT_TRUE(run_until([&] { return other.runs.load() >= 1; }));
     EXPECT_EQ(other.runs.load(), 1);
     platform::pump_messages();
     EXPECT_EQ(cancelled.runs.load(), 0);

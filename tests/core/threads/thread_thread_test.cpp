@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/base/shared_buffer.h"
@@ -12,6 +14,7 @@
 #include "core/threads/event.h"
 #include "tests/support/log_switch.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -58,7 +61,7 @@ TEST(Thread, StartTwiceWhileRunningIsRefused) {
 TEST(Thread, EndedOnItsOwnCanBeStartedAgainWithoutWait) {
     Once t;
     ASSERT_TRUE(t.start());
-    while (t.is_running()) os::sleep(0.001);
+    ASSERT_TRUE(test::eventually([&] { return !t.is_running(); }));
     ASSERT_TRUE(t.start());
     t.wait();
     EXPECT_EQ(t.runs.load(), 2);
@@ -91,12 +94,13 @@ TEST(Thread, DestroyedWhileRunningIsDetachedAndLogged) {
     log.set(1);
     auto* thread = new Lingering;
     ASSERT_TRUE(thread->start());
-    while (!lingering_started) os::sleep(0.001);
+    const bool started = test::eventually([] { return lingering_started.load(); });
     delete thread;  // the process goes on
+    EXPECT_TRUE(started);
     EXPECT_NE(log.text().find(L"Thread::~Thread destroyed while running; detached"),
               std::wstring::npos);
     lingering_release = true;
-    while (!lingering_returned) os::sleep(0.001);
+    EXPECT_TRUE(test::eventually([] { return lingering_returned.load(); }));
     // Time for the thread to leave: whatever it still did with the deleted object
     // would be reported by AddressSanitizer.
     os::sleep(0.1);
@@ -122,7 +126,11 @@ TEST(Thread, ResumeBeforeSuspendIsNotLost) {
     p.wanted = 1;
     p.resume();  // before the thread even exists
     ASSERT_TRUE(p.start());
-    p.wait();  // would hang if the permit were lost
+    const bool ended = test::eventually([&] { return !p.is_running(); });
+    if (!ended)
+        p.resume();  // lets the thread end, so that the test fails instead of hanging
+    p.wait();
+    EXPECT_TRUE(ended) << "the resume given before the thread started was lost";
     EXPECT_EQ(p.woken.load(), 1);
 }
 
@@ -130,11 +138,16 @@ TEST(Thread, EveryResumeWakesOneSuspend) {
     Parker p;
     p.wanted = 200;
     ASSERT_TRUE(p.start());
+    int lost = 0;
     for (int i = 0; i < 200; ++i) {
         p.resume();
-        while (p.woken.load() <= i) std::this_thread::yield();
+        if (!test::eventually([&] { return p.woken.load() > i; })) {
+            ++lost;
+            p.resume();  // in place of the lost one, so that the thread can end
+        }
     }
     p.wait();
+    EXPECT_EQ(lost, 0);
     EXPECT_EQ(p.woken.load(), 200);
 }
 
@@ -212,6 +225,16 @@ TEST(CriticalSection, DestroyedAfterItsLastHolderLeft) {
             other.join();
         }
         { Lock held(*section); }
+        // Nobody holds it now: another thread can take it at once.
+        bool free = false;
+        std::thread probe([&] {
+            if (section->try_lock()) {
+                free = true;
+                section->unlock();
+            }
+        });
+        probe.join();
+        EXPECT_TRUE(free) << "round " << round;
         section.reset();
     }
 }
@@ -259,9 +282,19 @@ TEST(SharedPtr, HandlesCopiedAndDroppedOnSeveralThreads) {
     EXPECT_EQ(object_deaths.load(), 1);
 }
 
-TEST(Sleep, NegativeSleepsNothing) {
-    os::sleep(-5);
+TEST(Sleep, NegativeSleepsNothingAndFractionsOfAMillisecondAreCut) {
+    // A negative time that were taken for a huge one would sleep for ever: the
+    // sleeper runs on a thread of its own, so that the test fails instead.
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    std::thread([returned] {
+        os::sleep(-5);
+        *returned = true;
+    }).detach();
+    EXPECT_TRUE(test::eventually([&] { return returned->load(); }));
+    // 1.5 ms sleeps the whole millisecond, at least.
+    const auto start = std::chrono::steady_clock::now();
     os::sleep(0.0015);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1));
 }
 
 }  // namespace

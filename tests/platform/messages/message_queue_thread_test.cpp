@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/wait.h"
+
 namespace {
 
 using platform::Message;
@@ -23,7 +25,11 @@ TEST(MessageQueueThreads, PostsFromAnotherThreadWakeABlockingGetInOrder) {
     });
     std::vector<std::uintptr_t> got;
     Message m;
-    while (platform::get_message(&m, w, 0, 0) && m.message == WM_USER) got.push_back(m.wparam);
+    // A lost wake-up ends the loop at the patience's end, short of the last message.
+    while (platform::wait_message(&m, w, 0, 0, test::kPatienceMs) ==
+               platform::WaitResult::message &&
+           m.message == WM_USER)
+        got.push_back(m.wparam);
     sender.join();
     EXPECT_EQ(m.message, WM_USER + 1);
     ASSERT_EQ(got.size(), kCount);
@@ -39,7 +45,8 @@ TEST(MessageQueueThreads, MessagesPostedBeforeTheThreadWaitsAreKept) {
         id.set_value(platform::message_thread_id());
         posted.get_future().wait();
         Message m;
-        while (platform::get_message(&m, 0, 0, 0)) {
+        while (platform::wait_message(&m, 0, 0, 0, test::kPatienceMs) ==
+               platform::WaitResult::message) {
             received.push_back(m.message);
             if (m.message == WM_USER + 3)
                 break;

@@ -2,25 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "tests/support/launch_log.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/wait.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 bool appears_within_seconds(const std::string& path, int seconds) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        if (fs::exists(path))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return fs::exists(path);
+    return test::eventually([&] { return fs::exists(path); }, seconds);
 }
 
 TEST(Launcher, ArgumentsReachTheProgramAsTheyStand) {
