@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Vellomir (installing what it needs) and starts it.
+# Builds Vellomir (installing what it needs) and starts it; fails while there
+# is no program to start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -9,6 +10,9 @@ program=build/release/screens/vellomir
 if [ -x "$program" ]; then
   exec "$program" "$@"
 fi
-echo "Vellomir is built, but the program is not complete yet: its core library and"
-echo "the recording half of its audio engine exist; its document and screens do not,"
-echo "so there is nothing to start. Run scripts/test.sh to see what works."
+{
+  echo "Vellomir is built, but the program is not complete yet: its core library and"
+  echo "the recording half of its audio engine exist; its document and screens do not,"
+  echo "so there is nothing to start. Run scripts/test.sh to see what works."
+} >&2
+exit 1
