@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "platform/device/device_root.h"
 #include "platform/shell/command_words.h"
+#include "platform/system/mutex.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -242,11 +242,11 @@ class Parser {
 };
 
 struct Cache {
-    std::mutex mutex;
-    bool loaded = false;
-    unsigned long generation = 0;
-    std::shared_ptr<const DeviceConfig> config;
-    std::vector<std::string> errors;
+    Mutex mutex;
+    bool loaded GUARDED_BY(mutex) = false;
+    unsigned long generation GUARDED_BY(mutex) = 0;
+    std::shared_ptr<const DeviceConfig> config GUARDED_BY(mutex);
+    std::vector<std::string> errors GUARDED_BY(mutex);
 };
 
 Cache& cache() {
@@ -254,7 +254,7 @@ Cache& cache() {
     return c;
 }
 
-void load_locked(Cache& c) {
+void load_locked(Cache& c) REQUIRES(c.mutex) {
     std::string root = device_root();
     auto config = std::make_shared<DeviceConfig>();
     std::vector<std::string> errors;
@@ -299,7 +299,7 @@ bool parse_device_config(const std::string& text, const std::string& device_root
 
 std::shared_ptr<const DeviceConfig> device_config() {
     Cache& c = cache();
-    std::lock_guard<std::mutex> guard(c.mutex);
+    MutexLock guard(c.mutex);
     if (!c.loaded || c.generation != device_root_generation())
         load_locked(c);
     return c.config;
@@ -308,13 +308,13 @@ std::shared_ptr<const DeviceConfig> device_config() {
 std::vector<std::string> device_config_errors() {
     device_config();
     Cache& c = cache();
-    std::lock_guard<std::mutex> guard(c.mutex);
+    MutexLock guard(c.mutex);
     return c.errors;
 }
 
 void reload_device_config() {
     Cache& c = cache();
-    std::lock_guard<std::mutex> guard(c.mutex);
+    MutexLock guard(c.mutex);
     c.loaded = false;
 }
 

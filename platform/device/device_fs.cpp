@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <mutex>
 
 #include "platform/device/device_config.h"
 #include "platform/device/device_root.h"
 #include "platform/device/host_folders.h"
+#include "platform/system/mutex.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
 
@@ -39,9 +39,9 @@ bool split(const std::wstring& path, std::vector<std::wstring>* parts) {
 }
 
 struct Prepared {
-    std::mutex mutex;
-    bool done = false;
-    unsigned long generation = 0;
+    Mutex mutex;
+    bool done GUARDED_BY(mutex) = false;
+    unsigned long generation GUARDED_BY(mutex) = 0;
 };
 
 Prepared& prepared() {
@@ -126,7 +126,7 @@ std::vector<Mount> mount_table() {
 
 void prepare_device_root() {
     Prepared& p = prepared();
-    std::lock_guard<std::mutex> guard(p.mutex);
+    MutexLock guard(p.mutex);
     unsigned long generation = device_root_generation();
     if (p.done && p.generation == generation)
         return;

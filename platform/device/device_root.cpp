@@ -2,17 +2,18 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <mutex>
+
+#include "platform/system/mutex.h"
 
 namespace platform {
 namespace {
 
-std::mutex& root_mutex() {
-    static std::mutex m;
+Mutex& root_mutex() {
+    static Mutex m;
     return m;
 }
 
-std::string& override_root() {
+std::string& override_root() REQUIRES(root_mutex()) {
     static std::string root;
     return root;
 }
@@ -31,14 +32,14 @@ std::string from_environment() {
 }  // namespace
 
 std::string device_root() {
-    std::lock_guard<std::mutex> guard(root_mutex());
+    MutexLock guard(root_mutex());
     if (!override_root().empty())
         return override_root();
     return from_environment();
 }
 
 void set_device_root(const std::string& host_folder) {
-    std::lock_guard<std::mutex> guard(root_mutex());
+    MutexLock guard(root_mutex());
     override_root() = host_folder;
     generation.fetch_add(1, std::memory_order_acq_rel);
 }

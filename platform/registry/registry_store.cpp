@@ -126,11 +126,11 @@ bool RegistryStore::create_key(RegistryRoot root, const std::wstring& path) {
     std::vector<std::wstring> parts;
     if (!split_registry_path(path, &parts))
         return false;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sync_locked();
     if (find_key_locked(root, parts))
         return true;
-    return publish_locked([&]() {
+    return publish_locked([&]() REQUIRES(mutex_) {
         if (find_key_locked(root, parts))
             return false;
         RegistryKey* key = roots_[root_index(root)].get();
@@ -143,7 +143,7 @@ bool RegistryStore::key_exists(RegistryRoot root, const std::wstring& path) {
     std::vector<std::wstring> parts;
     if (!split_registry_path(path, &parts))
         return false;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sync_locked();
     return find_key_locked(root, parts) != nullptr;
 }
@@ -153,12 +153,12 @@ bool RegistryStore::set_value(RegistryRoot root, const std::wstring& path, const
     std::vector<std::wstring> parts;
     if (!split_registry_path(path, &parts) || !is_valid_registry_name(name))
         return false;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sync_locked();
     const RegistryValue* old = find_value_locked(root, path, name);
     if (old && *old == value)
         return true;
-    return publish_locked([&]() {
+    return publish_locked([&]() REQUIRES(mutex_) {
         const RegistryValue* now = find_value_locked(root, path, name);
         if (now && *now == value)
             return false;
@@ -171,7 +171,7 @@ bool RegistryStore::set_value(RegistryRoot root, const std::wstring& path, const
 
 bool RegistryStore::get_value(RegistryRoot root, const std::wstring& path, const std::wstring& name,
                               RegistryValue* out) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sync_locked();
     const RegistryValue* found = find_value_locked(root, path, name);
     if (!found)
@@ -187,7 +187,7 @@ bool RegistryStore::subkeys(RegistryRoot root, const std::wstring& path,
     std::vector<std::wstring> parts;
     if (!split_registry_path(path, &parts))
         return false;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sync_locked();
     RegistryKey* key = find_key_locked(root, parts);
     if (!key)
@@ -197,14 +197,14 @@ bool RegistryStore::subkeys(RegistryRoot root, const std::wstring& path,
 }
 
 bool RegistryStore::flush() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sync_locked();
     return file_.flush();
 }
 
 int RegistryStore::watch(RegistryRoot root, const std::wstring& path, const std::wstring& name,
                          std::function<void()> on_change) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sync_locked();
     Watch w{root, path, name, std::move(on_change), false, RegistryValue()};
     if (const RegistryValue* now = find_value_locked(root, path, name)) {
@@ -217,14 +217,14 @@ int RegistryStore::watch(RegistryRoot root, const std::wstring& path, const std:
 }
 
 void RegistryStore::unwatch(int id) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     watches_.erase(id);
 }
 
 int RegistryStore::poll() {
     std::vector<int> due;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         sync_locked();
         due.swap(pending_);
     }
@@ -232,7 +232,7 @@ int RegistryStore::poll() {
     for (int id : due) {
         std::function<void()> callback;
         {
-            std::lock_guard<std::mutex> guard(mutex_);
+            MutexLock guard(mutex_);
             auto it = watches_.find(id);
             if (it == watches_.end())
                 continue;
@@ -247,7 +247,7 @@ int RegistryStore::poll() {
 }
 
 std::vector<std::string> RegistryStore::problems() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sync_locked();
     return problems_;
 }

@@ -2,12 +2,12 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/registry/registry_file.h"
 #include "platform/registry/registry_key.h"
+#include "platform/system/mutex.h"
 
 namespace platform {
 
@@ -92,26 +92,28 @@ class RegistryStore {
         RegistryValue last;
     };
 
-    void sync_locked();
-    void reload_locked();
-    void reset_locked();
-    void note_changes_locked();
-    bool write_locked();
-    RegistryKey* find_key_locked(RegistryRoot root, const std::vector<std::wstring>& components);
+    void sync_locked() REQUIRES(mutex_);
+    void reload_locked() REQUIRES(mutex_);
+    void reset_locked() REQUIRES(mutex_);
+    void note_changes_locked() REQUIRES(mutex_);
+    bool write_locked() REQUIRES(mutex_);
+    RegistryKey* find_key_locked(RegistryRoot root, const std::vector<std::wstring>& components)
+        REQUIRES(mutex_);
     const RegistryValue* find_value_locked(RegistryRoot root, const std::wstring& path,
-                                           const std::wstring& name);
-    // Applies change under the file lock and publishes the result.
-    bool publish_locked(const std::function<bool()>& change);
+                                           const std::wstring& name) REQUIRES(mutex_);
+    // Applies change under the file lock and publishes the result; change runs
+    // with mutex_ held (a lambda says so with REQUIRES(mutex_) of its own).
+    bool publish_locked(const std::function<bool()>& change) REQUIRES(mutex_);
 
-    std::mutex mutex_;
-    RegistryFile file_;
-    bool loaded_ = false;
-    RegistryRoots roots_;
-    std::vector<std::string> problems_;
-    bool backup_pending_ = false;
-    std::map<int, Watch> watches_;
-    int next_watch_ = 1;
-    std::vector<int> pending_;
+    Mutex mutex_;
+    RegistryFile file_ GUARDED_BY(mutex_);
+    bool loaded_ GUARDED_BY(mutex_) = false;
+    RegistryRoots roots_ GUARDED_BY(mutex_);
+    std::vector<std::string> problems_ GUARDED_BY(mutex_);
+    bool backup_pending_ GUARDED_BY(mutex_) = false;
+    std::map<int, Watch> watches_ GUARDED_BY(mutex_);
+    int next_watch_ GUARDED_BY(mutex_) = 1;
+    std::vector<int> pending_ GUARDED_BY(mutex_);
 };
 
 }  // namespace platform

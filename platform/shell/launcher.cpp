@@ -4,21 +4,22 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <mutex>
 #include <thread>
+
+#include "platform/system/mutex.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
-std::mutex recorder_mutex;
-LaunchRecorder* recorder = nullptr;
+Mutex recorder_mutex;
+LaunchRecorder* recorder GUARDED_BY(recorder_mutex) = nullptr;
 
 }  // namespace
 
 void set_launch_recorder(LaunchRecorder* r) {
-    std::lock_guard<std::mutex> guard(recorder_mutex);
+    MutexLock guard(recorder_mutex);
     recorder = r;
 }
 
@@ -26,7 +27,7 @@ bool launch(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty())
         return false;
     {
-        std::lock_guard<std::mutex> guard(recorder_mutex);
+        MutexLock guard(recorder_mutex);
         if (recorder)
             return recorder->on_launch(argv);
     }

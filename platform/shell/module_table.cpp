@@ -1,23 +1,21 @@
 #include "platform/shell/module_table.h"
 
-#include <mutex>
-
 #include "platform/device/device_fs.h"
+#include "platform/system/mutex.h"
 
 namespace platform {
 namespace {
 
 struct Table {
-    std::mutex mutex;
-    std::vector<ModuleHandle> modules;
+    Table() {
+        for (Module& m : builtin_modules()) modules.push_back(std::make_shared<Module>(m));
+    }
+    Mutex mutex;
+    std::vector<ModuleHandle> modules GUARDED_BY(mutex);
 };
 
 Table& table() {
-    static Table* t = [] {
-        auto* made = new Table;  // lives to the end: modules may be looked up at exit
-        for (Module& m : builtin_modules()) made->modules.push_back(std::make_shared<Module>(m));
-        return made;
-    }();
+    static Table* t = new Table;  // lives to the end: modules may be looked up at exit
     return *t;
 }
 
@@ -33,7 +31,7 @@ ModuleHandle load_module(const std::wstring& path) {
     if (name.empty())
         return nullptr;
     Table& t = table();
-    std::lock_guard<std::mutex> guard(t.mutex);
+    MutexLock guard(t.mutex);
     for (const ModuleHandle& m : t.modules)
         if (same_name(m->name, name))
             return m;
@@ -52,7 +50,7 @@ ModuleProc module_function(const ModuleHandle& module, const std::string& name) 
 void add_module(const std::wstring& name, std::vector<ModuleExport> exports) {
     auto module = std::make_shared<Module>(Module{name, std::move(exports)});
     Table& t = table();
-    std::lock_guard<std::mutex> guard(t.mutex);
+    MutexLock guard(t.mutex);
     for (ModuleHandle& m : t.modules) {
         if (same_name(m->name, name)) {
             m = module;
@@ -64,7 +62,7 @@ void add_module(const std::wstring& name, std::vector<ModuleExport> exports) {
 
 void remove_module(const std::wstring& name) {
     Table& t = table();
-    std::lock_guard<std::mutex> guard(t.mutex);
+    MutexLock guard(t.mutex);
     for (auto it = t.modules.begin(); it != t.modules.end(); ++it) {
         if (same_name((*it)->name, name)) {
             t.modules.erase(it);

@@ -98,25 +98,25 @@ ManualClock::ManualClock(std::uint32_t ticks, const SystemTime& local) : ticks_(
 }
 
 std::uint32_t ManualClock::tick_count() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return ticks_;
 }
 
 SystemTime ManualClock::local_time() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     SystemTime t;
     file_time_to_system_time(local_file_time_, &t);
     return t;
 }
 
 void ManualClock::advance(std::uint32_t milliseconds) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     ticks_ += milliseconds;
     local_file_time_ += static_cast<std::uint64_t>(milliseconds) * file_time_units_per_ms;
 }
 
 void ManualClock::set_ticks(std::uint32_t ticks) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     ticks_ = ticks;
 }
 
@@ -124,7 +124,7 @@ bool ManualClock::set_local_time(const SystemTime& local) {
     std::uint64_t ft;
     if (!system_time_to_file_time(local, &ft))
         return false;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     local_file_time_ = ft;
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
+#include "platform/system/mutex.h"
 #include "platform/time/civil_time.h"
 
 namespace platform {
@@ -49,9 +49,9 @@ class ManualClock : public Clock {
     bool set_local_time(const SystemTime& local);
 
   private:
-    std::mutex mutex_;
-    std::uint32_t ticks_ = 0;
-    std::uint64_t local_file_time_ = 0;
+    Mutex mutex_;
+    std::uint32_t ticks_ GUARDED_BY(mutex_) = 0;
+    std::uint64_t local_file_time_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace platform
