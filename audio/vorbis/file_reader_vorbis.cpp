@@ -1,0 +1,157 @@
+#include "audio/vorbis/file_reader_vorbis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+File& file_of(void* source) {
+    return *static_cast<File*>(source);
+}
+
+size_t read_file(void* buffer, size_t size, size_t count, void* source) {
+    if (size == 0 || count == 0)
+        return 0;
+    u64 wanted = std::min<u64>(u64(count), std::numeric_limits<u32>::max() / size) * size;
+    return file_of(source).read(buffer, u32(wanted)) / size;
+}
+
+// 0 when the file is now at the place asked for; -1 when it cannot be.
+int seek_file(void* source, ogg_int64_t offset, int whence) {
+    File& file = file_of(source);
+    s64 base = 0;
+    if (whence == SEEK_CUR)
+        base = file.tell();
+    else if (whence == SEEK_END)
+        base = file.size();
+    else if (whence != SEEK_SET)
+        return -1;
+    if (offset < -base || offset > s64(std::numeric_limits<u32>::max()) - base)
+        return -1;
+    return file.seek(u32(base + offset)) ? 0 : -1;
+}
+
+// The reader closes its file itself.
+int close_file(void*) {
+    return 0;
+}
+
+long tell_file(void* source) {
+    return long(file_of(source).tell());
+}
+
+s32 low_s32(ogg_int64_t value) {
+    return s32(std::clamp<ogg_int64_t>(value, 0, std::numeric_limits<s32>::max()));
+}
+
+}  // namespace
+
+FileReaderVorbis::FileReaderVorbis(const std::wstring& path) : file_(path, FILE_READ) {
+    Lock guard(lock_);
+    if (!file_.is_open())
+        return;
+    ov_callbacks callbacks{read_file, seek_file, close_file, tell_file};
+    if (ov_open_callbacks(&file_, &vf_, nullptr, 0, callbacks) < 0)
+        return;
+    vorbis_info* info = ov_info(&vf_, -1);
+    if (!info || info->channels < 1 || info->rate <= 0 ||
+        info->rate > std::numeric_limits<s32>::max()) {
+        ov_clear(&vf_);
+        return;
+    }
+    info_ = info;
+    channels_ = info->channels;
+    rate_ = s32(info->rate);
+    // Debian's Tremor answers ov_bitrate with 0 for a whole file; the stream's
+    // nominal rate then stands in.
+    long bitrate = ov_bitrate(&vf_, -1);
+    if (bitrate <= 0)
+        bitrate = info->bitrate_nominal;
+    bitrate_ = s32(std::clamp<long>(bitrate, 0, std::numeric_limits<s32>::max()));
+}
+
+FileReaderVorbis::~FileReaderVorbis() {
+    Lock guard(lock_);
+    if (info_)
+        ov_clear(&vf_);
+}
+
+void FileReaderVorbis::get_data(AudioChunk& out, s32 max_frames) {
+    Lock guard(lock_);
+    out = AudioChunk();
+    if (!info_ || max_frames <= 0)
+        return;
+    s32 frames = std::min(max_frames, max_chunk_frames);
+    SharedBuffer data{u32(channels_) * u32(frames) * 2};
+    int bitstream = 0;
+    long got = 0;
+    // A hole (pages lost between two parts of the stream) is passed over; only
+    // a run of them gives up, so a damaged file cannot keep the player here.
+    for (int holes = 0; holes <= max_holes; ++holes) {
+        got = ov_read(&vf_, reinterpret_cast<char*>(data.data()), int(data.size()), &bitstream);
+        if (got != OV_HOLE)
+            break;
+    }
+    if (got <= 0)
+        return;
+    u32 bytes = std::min<u32>(u32(got), data.size());
+    out = AudioChunk(SharedBuffer(data, 0, bytes), AudioFormat{channels_, 16, rate_});
+}
+
+bool FileReaderVorbis::is_open() {
+    Lock guard(lock_);
+    return info_ != nullptr;
+}
+
+bool FileReaderVorbis::is_eof() {
+    Lock guard(lock_);
+    return !info_ || low_s32(ov_pcm_tell(&vf_)) >= length_locked();
+}
+
+s32 FileReaderVorbis::seconds_to_position(double seconds) {
+    double samples = std::trunc(double(rate_) * seconds);
+    if (!(samples > 0))
+        return 0;
+    return samples >= double(std::numeric_limits<s32>::max()) ? std::numeric_limits<s32>::max()
+                                                              : s32(samples);
+}
+
+double FileReaderVorbis::position_to_seconds(s32 position) {
+    return rate_ == 0 ? 0.0 : double(position) / rate_;
+}
+
+s32 FileReaderVorbis::length_locked() {
+    return info_ ? low_s32(ov_pcm_total(&vf_, -1)) : 0;
+}
+
+s32 FileReaderVorbis::length() {
+    Lock guard(lock_);
+    return length_locked();
+}
+
+s32 FileReaderVorbis::position() {
+    Lock guard(lock_);
+    return info_ ? low_s32(ov_pcm_tell(&vf_)) : 0;
+}
+
+void FileReaderVorbis::seek(s32 position) {
+    Lock guard(lock_);
+    if (!info_)
+        return;
+    ov_pcm_seek(&vf_, std::clamp(position, 0, length_locked()));
+}
+
+bool FileReaderVorbis::pump(s32 amount) {
+    if (!is_open())
+        return false;
+    while (amount > 0) {
+        AudioChunk chunk;
+        get_data(chunk, amount);
+        if (chunk.empty())
+            return false;
+        push<AudioChunk>(this, chunk);
+        amount -= chunk.frames();
+    }
+    return true;
+}
