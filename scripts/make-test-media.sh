@@ -83,4 +83,9 @@ lame --quiet --noreplaygain -b 128 "$work/tone_stereo_44100.wav" "$out/tone_ster
 oggenc -Q --serial 2 -q 2 -o "$out/tone_stereo_44100.ogg" "$work/tone_stereo_44100.wav"
 mpcenc --silent --overwrite "$work/tone_stereo_44100.wav" "$out/tone_stereo_44100.mpc"
 
+# Twelve seconds of Ogg Vorbis: several audio pages, so that a test can cut
+# one out and leave a hole in the stream.
+tone "$work/long_mono_44100.wav" 44100 1 16 12 440
+oggenc -Q --serial 3 -q 2 -o "$out/tone_long_44100.ogg" "$work/long_mono_44100.wav"
+
 du -sh "$out"

@@ -47,6 +47,22 @@ inline Pulled pull_all(Producer<AudioChunk>& from, s32 max_frames, size_t limit 
     return out;
 }
 
+// The first count interleaved samples, pulled in chunks of at most max_frames;
+// fewer when the stream ends first.
+inline std::vector<s16> pull_samples(Producer<AudioChunk>& from, s32 max_frames, size_t count) {
+    std::vector<s16> out;
+    while (out.size() < count) {
+        AudioChunk chunk;
+        from.get_data(chunk, max_frames);
+        if (chunk.empty())
+            break;
+        std::vector<s16> s = samples16(chunk);
+        out.insert(out.end(), s.begin(), s.end());
+    }
+    out.resize(std::min(out.size(), count));
+    return out;
+}
+
 // One channel of interleaved samples.
 inline std::vector<s16> channel(const std::vector<s16>& samples, int channels, int which) {
     std::vector<s16> out;
