@@ -72,3 +72,26 @@ function(vellomir_tests folder)
     endif()
   endforeach()
 endfunction()
+
+# vellomir_fuzz_target(NAME SOURCES file... DEPS lib... [MUTATIONS n])
+# A fuzz target: SOURCES define LLVMFuzzerTestOneInput (bytes in, through the
+# real entry point). It is linked with tests/fuzz/fuzz_driver.cpp into fuzz_NAME,
+# and the test fuzz_NAME runs the seeds in tests/fuzz/corpus/NAME/ and a fixed,
+# seeded number of mutations of them (200 unless told), in every build, so that
+# the sanitizer builds run them too.
+function(vellomir_fuzz_target name)
+  cmake_parse_arguments(ARG "" "MUTATIONS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_MUTATIONS)
+    set(ARG_MUTATIONS 200)
+  endif()
+  if(NOT TARGET fuzz_driver)
+    add_library(fuzz_driver STATIC ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
+    target_compile_options(fuzz_driver PRIVATE ${VELLOMIR_WARNINGS})
+  endif()
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  target_compile_options(fuzz_${name} PRIVATE ${VELLOMIR_WARNINGS})
+  target_link_libraries(fuzz_${name} PRIVATE fuzz_driver ${ARG_DEPS} test_fixtures)
+  add_test(NAME fuzz_${name}
+    COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name} ${ARG_MUTATIONS} 1)
+  set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+endfunction()

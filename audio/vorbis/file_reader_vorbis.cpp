@@ -63,9 +63,10 @@ FileReaderVorbis::FileReaderVorbis(const std::wstring& path) : file_(path, FILE_
     info_ = info;
     channels_ = info->channels;
     rate_ = s32(info->rate);
-    // Debian's Tremor answers ov_bitrate with 0 for a whole file; the stream's
-    // nominal rate then stands in.
-    long bitrate = ov_bitrate(&vf_, -1);
+    // Tremor's ov_bitrate divides by the stream's duration without looking at
+    // it, so a stream of no duration is not given to it. Debian's Tremor answers
+    // it with 0 for a whole file; the stream's nominal rate then stands in.
+    long bitrate = ov_time_total(&vf_, -1) > 0 ? ov_bitrate(&vf_, -1) : 0;
     if (bitrate <= 0)
         bitrate = info->bitrate_nominal;
     bitrate_ = s32(std::clamp<long>(bitrate, 0, std::numeric_limits<s32>::max()));

@@ -110,6 +110,21 @@ TEST_F(FileReaderVorbisTest, AFileTremorDoesNotTakeIsNotOpen) {
     }
 }
 
+// Headers and no audio: a stream of no duration, whose bit rate Tremor would
+// divide by zero to find.
+TEST_F(FileReaderVorbisTest, AStreamWithoutAudioEndsAtOnce) {
+    std::string file = test::read_media("tones_44100.ogg");
+    size_t audio = file.find("OggS", file.find("OggS", 1) + 1);
+    ASSERT_NE(audio, std::string::npos);
+    write(file.substr(0, audio));
+    FileReaderVorbis reader(path);
+    EXPECT_EQ(reader.length(), 0);
+    EXPECT_TRUE(reader.is_eof());
+    AudioChunk out;
+    reader.get_data(out, 100);
+    EXPECT_TRUE(out.empty());
+}
+
 // A page lost in the middle of the stream: Tremor reports a hole, and the
 // stream plays on after it instead of ending there.
 TEST_F(FileReaderVorbisTest, PlaysOnPastAHole) {
