@@ -77,12 +77,12 @@ endfunction()
 # A fuzz target: SOURCES define LLVMFuzzerTestOneInput (bytes in, through the
 # real entry point). It is linked with tests/fuzz/fuzz_driver.cpp into fuzz_NAME,
 # and the test fuzz_NAME runs the seeds in tests/fuzz/corpus/NAME/ and a fixed,
-# seeded number of mutations of them (200 unless told), in every build, so that
+# seeded number of mutations of them (1000 unless told), in every build, so that
 # the sanitizer builds run them too.
 function(vellomir_fuzz_target name)
   cmake_parse_arguments(ARG "" "MUTATIONS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_MUTATIONS)
-    set(ARG_MUTATIONS 200)
+    set(ARG_MUTATIONS 1000)
   endif()
   if(NOT TARGET fuzz_driver)
     add_library(fuzz_driver STATIC ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
