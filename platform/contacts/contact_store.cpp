@@ -1,0 +1,124 @@
+#include "platform/contacts/contact_store.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/contacts/vcard.h"
+#include "platform/device/device_config.h"
+#include "platform/device/file_system.h"
+#include "platform/device/host_file.h"
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
+
+namespace platform {
+
+namespace {
+
+std::wstring joined(const std::wstring& folder, const std::wstring& name) {
+    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
+        return folder + name;
+    return folder + L"\\" + name;
+}
+
+// The contacts of one file; none when it cannot be read or is too large.
+std::vector<VCardContact> read_contacts(const std::wstring& path) {
+    HostFile file;
+    if (!file.open(path, OpenMode::read_existing))
+        return {};
+    const std::int64_t size = file.size();
+    if (size < 0 || std::uint64_t(size) > ContactStore::max_file_bytes) {
+        std::fprintf(stderr, "contacts: %s passed over (%lld bytes)\n", to_utf8(path).c_str(),
+                     static_cast<long long>(size));
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    const std::int64_t got = file.read(text.data(), text.size());
+    if (got < 0)
+        return {};
+    text.resize(static_cast<std::size_t>(got));
+    return parse_vcards(text);
+}
+
+}  // namespace
+
+ContactStore::ContactStore(const std::wstring& folder) {
+    FileSearch search;
+    FindData found;
+    for (bool more = search.first(joined(folder, L"*.vcf"), &found); more;
+         more = search.next(&found)) {
+        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        files_.push_back(joined(folder, found.name));
+    }
+    std::sort(files_.begin(), files_.end(), [](const std::wstring& a, const std::wstring& b) {
+        return fold_case(a) < fold_case(b);
+    });
+}
+
+bool ContactStore::find_by_phone(const std::wstring& number, std::uint32_t* id,
+                                 std::wstring* name) const {
+    const std::string wanted = phone_digits(number);
+    if (wanted.empty())
+        return false;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        for (const VCardContact& contact : read_contacts(files_[i])) {
+            for (const std::wstring& phone : contact.phones) {
+                if (phone_digits(phone) != wanted)
+                    continue;
+                *id = std::uint32_t(i + 1);
+                if (name)
+                    *name = contact.name;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+ContactStore::Picture ContactStore::picture(std::uint32_t id, std::size_t limit,
+                                            std::vector<std::uint8_t>* out) const {
+    out->clear();
+    if (id == 0 || id > files_.size())
+        return Picture::none;
+    const std::vector<VCardContact> contacts = read_contacts(files_[id - 1]);
+    if (contacts.empty() || contacts.front().photo.empty())
+        return Picture::none;
+    const std::string& photo = contacts.front().photo;
+    if (base64_decoded_size(photo) > limit)
+        return Picture::too_large;
+    if (!decode_base64(photo, out) || out->empty())
+        return Picture::none;
+    return Picture::ok;
+}
+
+ContactStore* open_contact_store() {
+    return new ContactStore(device_config()->contacts_folder);
+}
+
+void close_contact_store(ContactStore* store) {
+    delete store;
+}
+
+std::int32_t find_matching_contact(ContactStore* store, const std::wstring& number,
+                                   std::uint32_t flags, std::uint32_t* id, std::wstring* name) {
+    if (!store || !id || flags != find_matching_phone)
+        return contacts_invalid_argument;
+    return store->find_by_phone(number, id, name) ? contacts_ok : contacts_not_found;
+}
+
+std::int32_t read_contact_picture(ContactStore* store, std::uint32_t id, std::uint32_t limit,
+                                  std::vector<std::uint8_t>* out) {
+    if (!store || !out)
+        return contacts_invalid_argument;
+    switch (store->picture(id, limit, out)) {
+        case ContactStore::Picture::ok:
+            return contacts_ok;
+        case ContactStore::Picture::too_large:
+            return contacts_too_large;
+        case ContactStore::Picture::none:
+            break;
+    }
+    return contacts_not_found;
+}
+
+}  // namespace platform

@@ -1,0 +1,255 @@
+#include "platform/contacts/vcard.h"
+
+#include <cctype>
+
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
+
+namespace platform {
+
+namespace {
+
+std::string upper_ascii(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool starts_with_ignoring_case(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && upper_ascii(text.substr(0, prefix.size())) == prefix;
+}
+
+// The logical lines: a line that starts with a blank or a tab continues the
+// one before it, without that first character.
+std::vector<std::string> unfolded_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
+            lines.back().append(line, 1, std::string::npos);
+        } else {
+            lines.push_back(std::move(line));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct ContentLine {
+    std::string name;                 // upper case, group removed
+    std::vector<std::string> params;  // as written, upper case
+    std::string value;
+};
+
+// name;param;param:value, where a quoted parameter value may hold ':' and ';'.
+bool split_content_line(const std::string& line, ContentLine* out) {
+    bool quoted = false;
+    size_t colon = std::string::npos;
+    std::vector<size_t> semicolons;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == ';') {
+            semicolons.push_back(i);
+        } else if (!quoted && c == ':') {
+            colon = i;
+            break;
+        }
+    }
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    const size_t name_end = semicolons.empty() ? colon : semicolons.front();
+    std::string name = line.substr(0, name_end);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(0, dot + 1);
+    out->name = upper_ascii(name);
+    out->params.clear();
+    for (size_t i = 0; i < semicolons.size(); ++i) {
+        const size_t begin = semicolons[i] + 1;
+        const size_t end = i + 1 < semicolons.size() ? semicolons[i + 1] : colon;
+        out->params.push_back(upper_ascii(line.substr(begin, end - begin)));
+    }
+    out->value = line.substr(colon + 1);
+    return true;
+}
+
+std::wstring unescaped(const std::string& value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            out += (next == 'n' || next == 'N') ? '\n' : next;
+        } else {
+            out += value[i];
+        }
+    }
+    return from_utf8(out);
+}
+
+// The N property's components (family;given;additional;prefix;suffix) as
+// "prefix given additional family suffix", blanks only between what is there.
+std::wstring name_from_components(const std::string& value) {
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            parts.back() += value[i];
+            parts.back() += value[++i];
+        } else if (value[i] == ';') {
+            parts.emplace_back();
+        } else {
+            parts.back() += value[i];
+        }
+    }
+    parts.resize(5);
+    std::wstring name;
+    for (int index : {3, 1, 2, 0, 4}) {
+        std::wstring part = unescaped(parts[size_t(index)]);
+        if (part.empty())
+            continue;
+        if (!name.empty())
+            name += L' ';
+        name += part;
+    }
+    return name;
+}
+
+bool is_base64_param(const std::string& param) {
+    return param == "ENCODING=B" || param == "ENCODING=BASE64" || param == "BASE64";
+}
+
+std::string without_blanks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            out += c;
+    }
+    return out;
+}
+
+// PHOTO's bytes as base64: inline ("ENCODING=b", 2.1's "BASE64") or a data
+// address ("data:image/jpeg;base64,..."). Other addresses are not fetched.
+std::string photo_base64(const ContentLine& line) {
+    for (const std::string& param : line.params) {
+        if (is_base64_param(param))
+            return without_blanks(line.value);
+    }
+    if (starts_with_ignoring_case(line.value, "DATA:")) {
+        const size_t comma = line.value.find(',');
+        if (comma == std::string::npos)
+            return std::string();
+        const std::string media = upper_ascii(line.value.substr(0, comma));
+        if (media.size() < 7 || media.compare(media.size() - 7, 7, ";BASE64") != 0)
+            return std::string();
+        return without_blanks(line.value.substr(comma + 1));
+    }
+    return std::string();
+}
+
+int base64_value(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+}  // namespace
+
+std::vector<VCardContact> parse_vcards(const std::string& text) {
+    std::vector<VCardContact> contacts;
+    bool inside = false;
+    std::wstring structured_name;
+    for (const std::string& raw : unfolded_lines(text)) {
+        ContentLine line;
+        if (!split_content_line(raw, &line))
+            continue;
+        if (line.name == "BEGIN" && upper_ascii(line.value) == "VCARD") {
+            contacts.emplace_back();
+            structured_name.clear();
+            inside = true;
+            continue;
+        }
+        if (!inside)
+            continue;
+        VCardContact& contact = contacts.back();
+        if (line.name == "END") {
+            if (contact.name.empty())
+                contact.name = structured_name;
+            inside = false;
+        } else if (line.name == "FN") {
+            contact.name = unescaped(line.value);
+        } else if (line.name == "N") {
+            structured_name = name_from_components(line.value);
+        } else if (line.name == "TEL") {
+            contact.phones.push_back(unescaped(line.value));
+        } else if (line.name == "PHOTO" && contact.photo.empty()) {
+            contact.photo = photo_base64(line);
+        }
+    }
+    if (inside && contacts.back().name.empty())
+        contacts.back().name = structured_name;
+    return contacts;
+}
+
+std::string phone_digits(const std::wstring& number) {
+    std::wstring text = number;
+    if (lower_case(text.substr(0, 4)) == L"tel:") {
+        text.erase(0, 4);
+        text = text.substr(0, text.find(L';'));
+    }
+    std::string digits;
+    for (wchar_t c : text) {
+        if (c >= L'0' && c <= L'9')
+            digits += char(c);
+    }
+    return digits;
+}
+
+std::size_t base64_decoded_size(const std::string& base64) {
+    size_t n = base64.size();
+    while (n > 0 && base64[n - 1] == '=') --n;
+    if (n % 4 == 1)
+        return 0;
+    return n / 4 * 3 + (n % 4 == 0 ? 0 : n % 4 - 1);
+}
+
+bool decode_base64(const std::string& base64, std::vector<std::uint8_t>* out) {
+    out->clear();
+    size_t n = base64.size();
+    while (n > 0 && base64[n - 1] == '=') --n;
+    if (n % 4 == 1 || base64.size() - n > 2)
+        return false;
+    out->reserve(base64_decoded_size(base64));
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int value = base64_value(base64[i]);
+        if (value < 0) {
+            out->clear();
+            return false;
+        }
+        bits = (bits << 6) | std::uint32_t(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out->push_back(std::uint8_t(bits >> count));
+        }
+    }
+    return true;
+}
+
+}  // namespace platform
