@@ -14,6 +14,7 @@ class WriterStatus {
     virtual s32 bytes_written() = 0;
     // Writes everything the writer still holds and tells whether every byte
     // reached the file. Called when a recording stops, after the nodes upstream
-    // were finished; the writer may still be given chunks afterwards.
+    // were finished, and may be called at a pause (a WAV writer then rewrites
+    // its sizes); the writer may still be given chunks afterwards.
     virtual bool finish() = 0;
 };
