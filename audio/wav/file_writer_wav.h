@@ -154,9 +154,9 @@ class FileWriterPCM : public FileWriterWAV<AudioChunk, WavHeaderPCM> {
     FileWriterPCM(const std::wstring& path, bool append);
 
   protected:
-    bool set_format(const AudioChunk& first) override;
-    bool takes(const AudioChunk& chunk) override;
-    u32 samples_per_unit() override { return 1; }
+    bool set_format(const AudioChunk& first) override REQUIRES(lock());
+    bool takes(const AudioChunk& chunk) override REQUIRES(lock());
+    u32 samples_per_unit() override REQUIRES(lock()) { return 1; }
 };
 
 // Microsoft ADPCM (tag 2), mono or stereo, in the blocks EncoderADPCM makes.
@@ -167,10 +167,10 @@ class FileWriterADPCM : public FileWriterWAV<AdpcmChunk, WavHeaderADPCM> {
     FileWriterADPCM(const std::wstring& path, bool append);
 
   protected:
-    bool set_format(const AdpcmChunk& first) override;
-    bool takes(const AdpcmChunk& chunk) override;
-    bool can_continue() override;
-    u32 samples_per_unit() override { return header_.samples_per_block; }
+    bool set_format(const AdpcmChunk& first) override REQUIRES(lock());
+    bool takes(const AdpcmChunk& chunk) override REQUIRES(lock());
+    bool can_continue() override REQUIRES(lock());
+    u32 samples_per_unit() override REQUIRES(lock()) { return header_.samples_per_block; }
 };
 
 // GSM 6.10 (tag 49) in WAV49 framing: mono 8000 Hz, 65-byte blocks of 320
@@ -180,7 +180,7 @@ class FileWriterGSM : public FileWriterWAV<GsmChunk, WavHeaderGSM> {
     FileWriterGSM(const std::wstring& path, bool append);
 
   protected:
-    bool set_format(const GsmChunk& first) override;
-    bool takes(const GsmChunk& chunk) override;
-    u32 samples_per_unit() override { return header_.samples_per_block; }
+    bool set_format(const GsmChunk& first) override REQUIRES(lock());
+    bool takes(const GsmChunk& chunk) override REQUIRES(lock());
+    u32 samples_per_unit() override REQUIRES(lock()) { return header_.samples_per_block; }
 };
