@@ -108,7 +108,7 @@ class Parser {
         }
         std::string name = lower_ascii(trim(text.substr(1, text.size() - 2)));
         if (name != "screen" && name != "system" && name != "card" && name != "audio" &&
-            name != "shell") {
+            name != "shell" && name != "phone") {
             section_ = "?";
             return fail("unknown section [" + name + "]");
         }
@@ -228,6 +228,12 @@ class Parser {
             if (words.empty())
                 return fail("\"" + key + "\" needs a command");
             *target = words;
+        } else if (section_ == "phone") {
+            if (key != "backend")
+                return fail("unknown key \"" + key + "\" in [phone]");
+            if (lower_ascii(value) != "simulation")
+                return fail("unknown phone backend \"" + value + "\"");
+            config_->phone_backend = lower_ascii(value);
         }
     }
 

@@ -39,6 +39,8 @@ struct DeviceConfig {
     // address (appended when no word is "%1").
     std::vector<std::string> mail_command = {"xdg-email", "--attach", "%1"};
     std::vector<std::string> browser_command = {"xdg-open", "%1"};
+    // The telephony backend of [phone]: "simulation" (the only one so far).
+    std::string phone_backend = "simulation";
 };
 
 // Parses the text of a device.ini into config (which holds the defaults for what

@@ -33,6 +33,39 @@ void RegistryKey::set_value(const std::wstring& name, const RegistryValue& value
         values.emplace(folded, Named{name, value});
 }
 
+RegistryValue registry_string(const std::wstring& text) {
+    RegistryValue value;
+    value.type = registry_type_string;
+    value.data = wide_to_utf16le(text) + std::string(2, '\0');
+    return value;
+}
+
+RegistryValue registry_dword(std::uint32_t number) {
+    RegistryValue value;
+    value.type = registry_type_dword;
+    for (int i = 0; i < 4; ++i) value.data += static_cast<char>((number >> (8 * i)) & 0xFF);
+    return value;
+}
+
+bool read_registry_text(const RegistryValue& value, std::wstring* out) {
+    if (value.type != registry_type_string)
+        return false;
+    std::wstring text = utf16le_to_wide(reinterpret_cast<const std::uint8_t*>(value.data.data()),
+                                        value.data.size());
+    *out = text.substr(0, text.find(L'\0'));
+    return true;
+}
+
+bool read_registry_number(const RegistryValue& value, std::uint32_t* out) {
+    if (value.type != registry_type_dword || value.data.size() != 4)
+        return false;
+    std::uint32_t n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= static_cast<std::uint32_t>(static_cast<unsigned char>(value.data[i])) << (8 * i);
+    *out = n;
+    return true;
+}
+
 RegistryRoots empty_registry() {
     RegistryRoots roots;
     for (auto& r : roots) r = std::make_unique<RegistryKey>();

@@ -29,6 +29,15 @@ struct RegistryValue {
     bool operator!=(const RegistryValue& other) const { return !(*this == other); }
 };
 
+// A string value (UTF-16LE with its terminating zero) and a 4-byte number.
+RegistryValue registry_string(const std::wstring& text);
+RegistryValue registry_dword(std::uint32_t number);
+// The text of a string value up to its first zero character (all of it when it
+// has none), and the number of a 4-byte number value; false (out untouched)
+// for a value of another type or size.
+bool read_registry_text(const RegistryValue& value, std::wstring* out);
+bool read_registry_number(const RegistryValue& value, std::uint32_t* out);
+
 // A component of a key path is at most this many UTF-16 units long.
 constexpr std::size_t registry_max_name_units = 255;
 // Keys nest at most this deep, as on the handheld; the walks over the tree (the

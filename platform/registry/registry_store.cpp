@@ -1,5 +1,7 @@
 #include "platform/registry/registry_store.h"
 
+#include "platform/text/text_case.h"
+
 #include <cstdio>
 
 #include "platform/device/device_root.h"
@@ -179,6 +181,36 @@ bool RegistryStore::get_value(RegistryRoot root, const std::wstring& path, const
     if (out)
         *out = *found;
     return true;
+}
+
+bool RegistryStore::delete_value(RegistryRoot root, const std::wstring& path,
+                                 const std::wstring& name) {
+    std::vector<std::wstring> parts;
+    if (!split_registry_path(path, &parts))
+        return false;
+    MutexLock guard(mutex_);
+    sync_locked();
+    if (!find_value_locked(root, path, name))
+        return true;
+    return publish_locked([&]() REQUIRES(mutex_) {
+        RegistryKey* key = find_key_locked(root, parts);
+        return key && key->values.erase(fold_case(name)) > 0;
+    });
+}
+
+bool RegistryStore::delete_key(RegistryRoot root, const std::wstring& path) {
+    std::vector<std::wstring> parts;
+    if (!split_registry_path(path, &parts) || parts.empty())
+        return false;
+    MutexLock guard(mutex_);
+    sync_locked();
+    if (!find_key_locked(root, parts))
+        return true;
+    return publish_locked([&]() REQUIRES(mutex_) {
+        std::vector<std::wstring> parent_parts(parts.begin(), parts.end() - 1);
+        RegistryKey* parent = find_key_locked(root, parent_parts);
+        return parent && parent->children.erase(fold_case(parts.back())) > 0;
+    });
 }
 
 bool RegistryStore::subkeys(RegistryRoot root, const std::wstring& path,

@@ -64,6 +64,11 @@ class RegistryStore {
     // The value of an existing key; false (out untouched) when key or value is missing.
     bool get_value(RegistryRoot root, const std::wstring& path, const std::wstring& name,
                    RegistryValue* out);
+    // Removes the value; true when it is missing afterwards (also when it never was).
+    bool delete_value(RegistryRoot root, const std::wstring& path, const std::wstring& name);
+    // Removes the key with its values and all its sub-keys; true when it is missing
+    // afterwards. A root itself is never removed (false).
+    bool delete_key(RegistryRoot root, const std::wstring& path);
     // Names of the key's direct sub-keys, ordered by their case-folded names; false
     // (and out emptied) when the key does not exist. Creates nothing.
     bool subkeys(RegistryRoot root, const std::wstring& path, std::vector<std::wstring>* out);

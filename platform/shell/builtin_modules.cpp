@@ -1,4 +1,5 @@
 #include "platform/contacts/contact_store.h"
+#include "platform/notifications/state_notifications.h"
 #include "platform/shell/module_table.h"
 
 namespace platform {
@@ -13,6 +14,10 @@ std::vector<Module> builtin_modules() {
           {"CloseContactStore", reinterpret_cast<ModuleProc>(&close_contact_store)},
           {"FindMatchingContact", reinterpret_cast<ModuleProc>(&find_matching_contact)},
           {"ReadContactPicture", reinterpret_cast<ModuleProc>(&read_contact_picture)}}},
+        // The shell library: its state notifications start the program for a call.
+        {L"aygshell.dll",
+         {{"RegistryNotifyApp", reinterpret_cast<ModuleProc>(&registry_notify_app)},
+          {"RegistryStopNotification", reinterpret_cast<ModuleProc>(&registry_stop_notification)}}},
     };
 }
 

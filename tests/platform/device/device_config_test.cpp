@@ -32,6 +32,7 @@ TEST(DeviceConfig, EmptyTextKeepsEveryDefault) {
     EXPECT_EQ(c.mail_command, (std::vector<std::string>{"xdg-email", "--attach", "%1"}));
     EXPECT_EQ(c.browser_command, (std::vector<std::string>{"xdg-open", "%1"}));
     EXPECT_TRUE(c.program_folder.empty());
+    EXPECT_EQ(c.phone_backend, "simulation");
 }
 
 TEST(DeviceConfig, ReadsEveryEntry) {
@@ -45,7 +46,8 @@ TEST(DeviceConfig, ReadsEveryEntry) {
         "[card]\nname = Flash\nfolder = cards/flash\n"
         "[card]\nfolder = /media/third\n"
         "[audio]\nbackend = File\ninput = mic.wav\n"
-        "[shell]\nmail = \"/opt/my mail\" -a %1\nbrowser = firefox\n",
+        "[shell]\nmail = \"/opt/my mail\" -a %1\nbrowser = firefox\n"
+        "[phone]\nbackend = Simulation\n",
         &errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(c.screen_width, 480);
@@ -68,6 +70,7 @@ TEST(DeviceConfig, ReadsEveryEntry) {
     EXPECT_EQ(c.audio_options.at("input"), "mic.wav");
     EXPECT_EQ(c.mail_command, (std::vector<std::string>{"/opt/my mail", "-a", "%1"}));
     EXPECT_EQ(c.browser_command, (std::vector<std::string>{"firefox"}));
+    EXPECT_EQ(c.phone_backend, "simulation");
 }
 
 TEST(DeviceConfig, MalformedLinesAreNamedAndSkipped) {
@@ -101,6 +104,8 @@ TEST(DeviceConfig, MalformedLinesAreNamedAndSkipped) {
         {"[shell]\nmail =\n", "device.ini:2: \"mail\" needs a command"},
         {"[audio]\nbackend =\n", "device.ini:2: \"backend\" is empty"},
         {"= 4\n", "device.ini:1: a key is missing"},
+        {"[phone]\nbackend = landline\n", "device.ini:2: unknown phone backend \"landline\""},
+        {"[phone]\nline = 1\n", "device.ini:2: unknown key \"line\" in [phone]"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;

@@ -212,6 +212,39 @@ TEST(RegistryStoreTest, SubkeysOfAMissingKey) {
     EXPECT_EQ(access(RegistryStore::file_path().c_str(), F_OK), -1);
 }
 
+TEST(RegistryStoreTest, DeletedValuesAndKeysAreGoneForEveryProcess) {
+    test::TempDevice device;
+    RegistryStore store;
+    const std::wstring key = L"System\\Notifications\\Vellomir.Call";
+    ASSERT_TRUE(store.set_value(kUser, key, L"Program", text(L"x")));
+    ASSERT_TRUE(store.set_value(kUser, key, L"Flags", number(1)));
+    ASSERT_TRUE(store.set_value(kUser, key + L"\\Deeper", L"v", number(2)));
+    int calls = 0;
+    store.watch(kUser, key, L"Program", [&] { ++calls; });
+
+    EXPECT_TRUE(store.delete_value(kUser, key, L"PROGRAM"));
+    EXPECT_FALSE(store.get_value(kUser, key, L"Program", nullptr));
+    EXPECT_TRUE(store.get_value(kUser, key, L"Flags", nullptr));
+    EXPECT_EQ(store.poll(), 1);
+    // What is missing already is no failure and no change.
+    EXPECT_TRUE(store.delete_value(kUser, key, L"Program"));
+    EXPECT_TRUE(store.delete_value(kUser, L"No\\Such\\Key", L"Program"));
+    EXPECT_EQ(store.poll(), 0);
+
+    EXPECT_TRUE(store.delete_key(kUser, L"system\\notifications\\VELLOMIR.CALL"));
+    EXPECT_FALSE(store.key_exists(kUser, key));
+    EXPECT_FALSE(store.key_exists(kUser, key + L"\\Deeper"));
+    EXPECT_TRUE(store.key_exists(kUser, L"System\\Notifications"));
+    EXPECT_TRUE(store.delete_key(kUser, key));
+    // A root stays.
+    EXPECT_FALSE(store.delete_key(kUser, L""));
+    EXPECT_FALSE(store.delete_key(kUser, L"\\"));
+
+    RegistryStore other;
+    EXPECT_FALSE(other.key_exists(kUser, key));
+    EXPECT_TRUE(other.key_exists(kUser, L"System\\Notifications"));
+}
+
 TEST(RegistryStoreTest, WatchTellsOncePerChange) {
     test::TempDevice device;
     RegistryStore store;

@@ -1,0 +1,115 @@
+#include "platform/phone/simulated_phone.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_device.h"
+
+namespace {
+
+using platform::CallState;
+using platform::RegistryRoot;
+using platform::RegistryStore;
+using platform::RegistryValue;
+
+struct Published {
+    std::uint32_t count = 99, status = 99;
+    std::wstring number, name;
+    bool operator==(const Published& o) const {
+        return count == o.count && status == o.status && number == o.number && name == o.name;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Published& p) {
+    return out << p.count << " " << std::hex << p.status << std::dec << " \""
+               << std::string(p.number.begin(), p.number.end()) << "\" \""
+               << std::string(p.name.begin(), p.name.end()) << "\"";
+}
+
+Published published() {
+    // Read as another process would.
+    RegistryStore store;
+    Published p;
+    RegistryValue v;
+    auto get = [&](const wchar_t* name) {
+        v = RegistryValue();
+        store.get_value(RegistryRoot::local_machine, platform::phone_state_key, name, &v);
+        return v;
+    };
+    platform::read_registry_number(get(L"Active Call Count"), &p.count);
+    platform::read_registry_number(get(L"Status"), &p.status);
+    platform::read_registry_text(get(L"Caller Number"), &p.number);
+    platform::read_registry_text(get(L"Caller Name"), &p.name);
+    return p;
+}
+
+TEST(SimulatedPhone, APersonsCallsPublishThePhoneState) {
+    test::TempDevice device;
+    platform::SimulatedPhone phone;
+    const std::uint32_t talking = platform::phone_status_talking;
+    const std::uint32_t ringing = platform::phone_status_incoming;
+    const std::uint32_t held = platform::phone_status_on_hold;
+    const std::uint32_t calling = platform::phone_status_calling;
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+        Published expected;
+    };
+    const std::vector<Step> steps = {
+        {"a call comes in",
+         [&] { return phone.incoming(L"+1 555", L"Anna") != 0; },
+         {1, ringing, L"+1 555", L"Anna"}},
+        {"answered", [&] { return phone.answer(); }, {1, talking, L"+1 555", L"Anna"}},
+        {"a second call comes in",
+         [&] { return phone.incoming(L"0800", L"") != 0; },
+         {2, talking | ringing, L"+1 555", L"Anna"}},
+        {"the second answered", [&] { return phone.answer(); }, {2, talking | held, L"0800", L""}},
+        {"the second ends", [&] { return phone.hang_up(); }, {1, held, L"+1 555", L"Anna"}},
+        {"the first taken back", [&] { return phone.answer(); }, {1, talking, L"+1 555", L"Anna"}},
+        {"the first ends", [&] { return phone.hang_up(); }, {0, 0, L"", L""}},
+        {"nothing to end", [&] { return !phone.hang_up(); }, {0, 0, L"", L""}},
+        {"nothing to answer", [&] { return !phone.answer(); }, {0, 0, L"", L""}},
+        {"a call dialled",
+         [&] { return phone.dial(L"112", L"Emergency") != 0; },
+         {1, calling, L"112", L"Emergency"}},
+        {"the far end answers", [&] { return phone.answer(); }, {1, talking, L"112", L"Emergency"}},
+        {"all end",
+         [&] {
+             phone.reset();
+             return phone.calls().empty();
+         },
+         {0, 0, L"", L""}},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(s.act()) << s.what;
+        EXPECT_EQ(published(), s.expected) << s.what;
+    }
+}
+
+TEST(SimulatedPhone, CallsAreSharedAndKeepTheirIds) {
+    test::TempDevice device;
+    platform::SimulatedPhone phone;
+    std::uint32_t first = phone.incoming(L"1", L"A");
+    std::uint32_t second = phone.dial(L"2", L"");
+    EXPECT_LT(first, second);
+    RegistryStore other_process;
+    platform::SimulatedPhone other(other_process);
+    std::vector<platform::SimulatedCall> calls = other.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].id, first);
+    EXPECT_EQ(calls[0].direction, platform::CallDirection::incoming);
+    EXPECT_EQ(calls[1].direction, platform::CallDirection::outgoing);
+    EXPECT_EQ(calls[1].state, CallState::dialing);
+    ASSERT_TRUE(other.set_state(first, CallState::held));
+    EXPECT_EQ(phone.calls()[0].state, CallState::held);
+    EXPECT_FALSE(phone.set_state(12345, CallState::talking));
+    other.hang_up();
+    // An id is never given twice.
+    EXPECT_GT(phone.incoming(L"3", L""), second);
+    EXPECT_EQ(phone.status_line().substr(0, 38), L"calls=2 status=0x00050000 speaker=off ");
+}
+
+}  // namespace
