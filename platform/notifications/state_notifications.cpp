@@ -2,10 +2,9 @@
 
 #include <vector>
 
-#include "platform/device/device_config.h"
+#include "platform/shell/command_words.h"
 #include "platform/shell/shell.h"
 #include "platform/text/text_case.h"
-#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -46,19 +45,21 @@ std::wstring key_identity(const std::wstring& key) {
         }
         start = end + 1;
     }
-    return lower_case(out);
+    return fold_case(out);
 }
 
 bool read_text(RegistryStore& store, const std::wstring& key, const wchar_t* name,
                std::wstring* out) {
     RegistryValue v;
-    return store.get_value(RegistryRoot::local_machine, key, name, &v) && read_registry_text(v, out);
+    return store.get_value(RegistryRoot::local_machine, key, name, &v) &&
+           read_registry_text(v, out);
 }
 
 bool read_number(RegistryStore& store, const std::wstring& key, const wchar_t* name,
                  std::uint32_t* out) {
     RegistryValue v;
-    return store.get_value(RegistryRoot::local_machine, key, name, &v) && read_registry_number(v, out);
+    return store.get_value(RegistryRoot::local_machine, key, name, &v) &&
+           read_registry_number(v, out);
 }
 
 // The registrations that can be read; a hand-mended one that lacks a part is
@@ -93,14 +94,13 @@ std::vector<Registration> registrations(RegistryStore& store) {
 // Starts the registered command line: its first word is the device program,
 // the others its arguments, each passed on whole.
 bool start(const Registration& r) {
-    std::vector<std::string> words = split_command(to_utf8(r.command_line));
+    std::vector<std::wstring> words = split_command(r.command_line);
     if (words.empty())
         return false;
-    std::vector<std::wstring> arguments;
-    for (size_t i = 1; i < words.size(); ++i) arguments.push_back(from_utf8(words[i]));
+    std::vector<std::wstring> arguments(words.begin() + 1, words.end());
     if (!(r.flags & notify_no_name_on_command_line))
         arguments.push_back(r.name);
-    return shell_execute(from_utf8(words[0]), arguments);
+    return shell_execute(words[0], arguments);
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ NotifyResult registry_notify_app(RegistryRoot root, const std::wstring& key,
                                  const std::wstring& value_name, const std::wstring& name,
                                  const std::wstring& command_line, std::uint32_t flags,
                                  const NotifyCondition& condition) {
-    if (!valid_name(name) || key_identity(key).empty() ||
-        split_command(to_utf8(command_line)).empty() || condition.compare < NotifyCompare::equal ||
+    if (!valid_name(name) || key_identity(key).empty() || split_command(command_line).empty() ||
+        condition.compare < NotifyCompare::equal ||
         condition.compare > NotifyCompare::less_or_equal)
         return notify_invalid_argument;
     RegistryStore& store = RegistryStore::instance();
@@ -178,10 +178,10 @@ bool set_state_value(RegistryRoot root, const std::wstring& key, const std::wstr
     if (!store.set_value(root, key, name, value))
         return false;
     std::wstring watched = key_identity(key);
-    std::wstring value_id = lower_case(name);
+    std::wstring value_id = fold_case(name);
     for (const Registration& r : registrations(store)) {
         if (r.root != static_cast<std::uint32_t>(root) || key_identity(r.key) != watched ||
-            lower_case(r.value_name) != value_id)
+            fold_case(r.value_name) != value_id)
             continue;
         if (condition_holds(r.condition, &value) &&
             !condition_holds(r.condition, had ? &before : nullptr) && start(r) && started)

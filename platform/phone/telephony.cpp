@@ -1,20 +1,19 @@
 #include "platform/phone/telephony.h"
 
-#include <mutex>
-
 #include "platform/phone/telephony_simulation.h"
+#include "platform/system/mutex.h"
 
 namespace platform {
 namespace {
 
-std::mutex backend_mutex;
-Telephony* installed = nullptr;
+Mutex backend_mutex;
+Telephony* installed GUARDED_BY(backend_mutex) = nullptr;
 
 }  // namespace
 
 Telephony& telephony() {
     {
-        std::lock_guard<std::mutex> guard(backend_mutex);
+        MutexLock guard(backend_mutex);
         if (installed)
             return *installed;
     }
@@ -24,7 +23,7 @@ Telephony& telephony() {
 }
 
 void set_telephony(Telephony* backend) {
-    std::lock_guard<std::mutex> guard(backend_mutex);
+    MutexLock guard(backend_mutex);
     installed = backend;
 }
 

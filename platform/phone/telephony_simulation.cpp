@@ -99,36 +99,39 @@ std::uint32_t call_state(CallState state) {
 
 }  // namespace
 
-TelephonySimulation::TelephonySimulation()
-    : lines_{L"Data Line", kCellularLine}, hook_modes_(1, 0) {}
+TelephonySimulation::TelephonySimulation() {
+    MutexLock guard(mutex_);
+    lines_ = {L"Data Line", kCellularLine};
+    hook_modes_.assign(1, 0);
+}
 
 void TelephonySimulation::set_lines(std::vector<std::wstring> names) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     lines_ = std::move(names);
 }
 
 void TelephonySimulation::set_phone_devices(std::uint32_t count) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     hook_modes_.assign(count, 0);
 }
 
 void TelephonySimulation::fail(TelStep step, int device, int after) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     failures_.push_back({step, device, after});
 }
 
 void TelephonySimulation::clear_failures() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     failures_.clear();
 }
 
 std::uint32_t TelephonySimulation::hook_mode(std::uint32_t device) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return device < hook_modes_.size() ? hook_modes_[device] : 0;
 }
 
 int TelephonySimulation::open_handles() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return static_cast<int>(line_apps_.size() + phone_apps_.size() + lines_open_.size() +
                             phones_open_.size());
 }
@@ -170,7 +173,7 @@ TelResult TelephonySimulation::line_initialize(const std::wstring&, LineAppHandl
                                                std::uint32_t* devices) {
     if (!app || !devices)
         return tel_error_bad_argument;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (fails_locked(TelStep::line_initialize, 0))
         return tel_error_failed;
     *app = next_handle_++;
@@ -180,7 +183,7 @@ TelResult TelephonySimulation::line_initialize(const std::wstring&, LineAppHandl
 }
 
 TelResult TelephonySimulation::line_shutdown(LineAppHandle app) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (!contains(line_apps_, app))
         return tel_error_bad_handle;
     erase(line_apps_, app);
@@ -192,7 +195,7 @@ TelResult TelephonySimulation::line_shutdown(LineAppHandle app) {
 TelResult TelephonySimulation::line_negotiate_api_version(LineAppHandle app, std::uint32_t device,
                                                           std::uint32_t low, std::uint32_t high,
                                                           std::uint32_t* version) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (!contains(line_apps_, app))
         return tel_error_bad_handle;
     if (device >= lines_.size())
@@ -204,7 +207,7 @@ TelResult TelephonySimulation::line_negotiate_api_version(LineAppHandle app, std
 
 TelResult TelephonySimulation::line_get_dev_caps(LineAppHandle app, std::uint32_t device,
                                                  std::uint32_t version, LineDevCaps* caps) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (!contains(line_apps_, app))
         return tel_error_bad_handle;
     if (device >= lines_.size())
@@ -224,7 +227,7 @@ TelResult TelephonySimulation::line_open(LineAppHandle app, std::uint32_t device
                                          std::uint32_t version, std::uint32_t, LineHandle* line) {
     if (!line)
         return tel_error_bad_argument;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (!contains(line_apps_, app))
         return tel_error_bad_handle;
     if (device >= lines_.size())
@@ -239,13 +242,13 @@ TelResult TelephonySimulation::line_open(LineAppHandle app, std::uint32_t device
 }
 
 TelResult TelephonySimulation::line_close(LineHandle line) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return lines_open_.erase(line) ? tel_ok : tel_error_bad_handle;
 }
 
 TelResult TelephonySimulation::line_get_new_calls(LineHandle line, std::uint32_t select,
                                                   LineCallList* list) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     auto open = lines_open_.find(line);
     if (open == lines_open_.end())
         return tel_error_bad_handle;
@@ -270,7 +273,7 @@ TelResult TelephonySimulation::line_get_new_calls(LineHandle line, std::uint32_t
 }
 
 TelResult TelephonySimulation::line_get_call_status(CallHandle call, LineCallStatus* status) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     SimulatedCall found;
     if (!find_call_locked(call, &found))
         return tel_error_bad_handle;
@@ -283,7 +286,7 @@ TelResult TelephonySimulation::line_get_call_status(CallHandle call, LineCallSta
 }
 
 TelResult TelephonySimulation::line_get_call_info(CallHandle call, LineCallInfo* info) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     SimulatedCall found;
     if (!find_call_locked(call, &found))
         return tel_error_bad_handle;
@@ -310,7 +313,7 @@ TelResult TelephonySimulation::phone_initialize(const std::wstring&, std::uint32
                                                 std::uint32_t* version) {
     if (!app || !devices || !version)
         return tel_error_bad_argument;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (fails_locked(TelStep::phone_initialize, 0))
         return tel_error_failed;
     if (*version < tel_version_low)
@@ -323,7 +326,7 @@ TelResult TelephonySimulation::phone_initialize(const std::wstring&, std::uint32
 }
 
 TelResult TelephonySimulation::phone_shutdown(PhoneAppHandle app) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (!contains(phone_apps_, app))
         return tel_error_bad_handle;
     erase(phone_apps_, app);
@@ -335,7 +338,7 @@ TelResult TelephonySimulation::phone_shutdown(PhoneAppHandle app) {
 TelResult TelephonySimulation::phone_negotiate_api_version(PhoneAppHandle app, std::uint32_t device,
                                                            std::uint32_t low, std::uint32_t high,
                                                            std::uint32_t* version) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (!contains(phone_apps_, app))
         return tel_error_bad_handle;
     if (device >= hook_modes_.size())
@@ -350,7 +353,7 @@ TelResult TelephonySimulation::phone_open(PhoneAppHandle app, std::uint32_t devi
                                           PhoneHandle* phone) {
     if (!phone)
         return tel_error_bad_argument;
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (!contains(phone_apps_, app))
         return tel_error_bad_handle;
     if (device >= hook_modes_.size())
@@ -368,7 +371,7 @@ TelResult TelephonySimulation::phone_set_hook_switch(PhoneHandle phone, std::uin
                                                      std::uint32_t mode) {
     bool speaker = false;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         auto open = phones_open_.find(phone);
         if (open == phones_open_.end())
             return tel_error_bad_handle;
@@ -388,7 +391,7 @@ TelResult TelephonySimulation::phone_set_hook_switch(PhoneHandle phone, std::uin
 }
 
 TelResult TelephonySimulation::phone_close(PhoneHandle phone) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return phones_open_.erase(phone) ? tel_ok : tel_error_bad_handle;
 }
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/phone/simulated_phone.h"
 #include "platform/phone/telephony.h"
+#include "platform/system/mutex.h"
 
 namespace platform {
 
@@ -89,18 +89,19 @@ class TelephonySimulation : public Telephony {
         std::uint32_t device;
     };
 
-    bool fails_locked(TelStep step, std::uint32_t device);
-    bool is_cellular_locked(std::uint32_t device) const;
-    bool find_call_locked(CallHandle call, SimulatedCall* out);
+    bool fails_locked(TelStep step, std::uint32_t device) REQUIRES(mutex_);
+    bool is_cellular_locked(std::uint32_t device) const REQUIRES(mutex_);
+    bool find_call_locked(CallHandle call, SimulatedCall* out) REQUIRES(mutex_);
 
-    std::mutex mutex_;
-    std::vector<std::wstring> lines_;
-    std::vector<std::uint32_t> hook_modes_;
-    std::vector<Failure> failures_;
-    std::uint32_t next_handle_ = 1;
-    std::vector<std::uint32_t> line_apps_, phone_apps_;
-    std::map<LineHandle, Open> lines_open_;
-    std::map<PhoneHandle, Open> phones_open_;
+    mutable Mutex mutex_;
+    std::vector<std::wstring> lines_ GUARDED_BY(mutex_);
+    std::vector<std::uint32_t> hook_modes_ GUARDED_BY(mutex_);
+    std::vector<Failure> failures_ GUARDED_BY(mutex_);
+    std::uint32_t next_handle_ GUARDED_BY(mutex_) = 1;
+    std::vector<std::uint32_t> line_apps_ GUARDED_BY(mutex_);
+    std::vector<std::uint32_t> phone_apps_ GUARDED_BY(mutex_);
+    std::map<LineHandle, Open> lines_open_ GUARDED_BY(mutex_);
+    std::map<PhoneHandle, Open> phones_open_ GUARDED_BY(mutex_);
 };
 
 }  // namespace platform

@@ -102,7 +102,13 @@ TEST(DynamicLibraryTest, UnknownLibrariesLeaveTheFeatureOut) {
     DynamicLibrary pim(L"pimstore.dll");
     EXPECT_FALSE(pim.is_loaded());
     EXPECT_EQ(pim.procedure("FindMatchingContact"), nullptr);
-    EXPECT_FALSE(os::shell_library().is_loaded());
+}
+
+TEST(DynamicLibraryTest, TheShellLibraryHasTheStateNotifications) {
+    ASSERT_TRUE(os::shell_library().is_loaded());
+    EXPECT_NE(os::shell_library().procedure("RegistryNotifyApp"), nullptr);
+    EXPECT_NE(os::shell_library().procedure("RegistryStopNotification"), nullptr);
+    EXPECT_EQ(os::shell_library().procedure("registrynotifyapp"), nullptr);
 }
 
 int twice(int x) {
