@@ -99,9 +99,9 @@ TEST_F(ShellTest, EachStartIsLogged) {
 }
 
 TEST(DynamicLibraryTest, UnknownLibrariesLeaveTheFeatureOut) {
-    DynamicLibrary pim(L"pimstore.dll");
-    EXPECT_FALSE(pim.is_loaded());
-    EXPECT_EQ(pim.procedure("FindMatchingContact"), nullptr);
+    DynamicLibrary unknown(L"\\Windows\\nosuchlib.dll");
+    EXPECT_FALSE(unknown.is_loaded());
+    EXPECT_EQ(unknown.procedure("FindMatchingContact"), nullptr);
 }
 
 TEST(DynamicLibraryTest, TheShellLibraryHasTheStateNotifications) {
