@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/text/utf16.h"
+#include "platform/text/utf8.h"
 
 namespace {
 
@@ -32,6 +33,92 @@ bool write_full(OutputStream& out, const void* source, u32 n) {
 
 u32 big_endian32(const u8* p) {
     return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
+}
+
+// Seven bits a byte, as the tag size and 2.4's frame sizes are stored.
+u32 syncsafe32(const u8* p) {
+    return (u32(p[0] & 0x7F) << 21) | (u32(p[1] & 0x7F) << 14) | (u32(p[2] & 0x7F) << 7) |
+           u32(p[3] & 0x7F);
+}
+
+// Undoes unsynchronisation: every FF 00 becomes FF.
+void resynchronise(std::vector<u8>& bytes) {
+    size_t out = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[out++] = bytes[i];
+        if (bytes[i] == 0xFF && i + 1 < bytes.size() && bytes[i + 1] == 0x00)
+            ++i;
+    }
+    bytes.resize(out);
+}
+
+SharedBuffer resynchronised(const SharedBuffer& body) {
+    std::vector<u8> bytes(body.bytes(), body.bytes() + body.size());
+    resynchronise(bytes);
+    return SharedBuffer(u32(bytes.size()), bytes.data());
+}
+
+// The tag's bytes behind its header, up to size or the end of the stream, read
+// in pieces so that a damaged size never asks for more than came.
+bool read_resynchronised(InputStream& in, u32 size, std::vector<u8>& out) {
+    try {
+        out.clear();
+        u32 got = 0;
+        while (got < size) {
+            const u32 step = std::min(size - got, read_piece);
+            out.resize(size_t(got) + step);
+            const u32 came = read_full(in, out.data() + got, step);
+            got += came;
+            out.resize(got);
+            if (came < step)
+                break;
+        }
+        resynchronise(out);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Bytes in memory as a stream.
+class MemoryInput : public InputStream {
+  public:
+    u32 read(void* destination, u32 n) override {
+        const u32 step = u32(std::min<size_t>(n, bytes.size() - position));
+        std::memcpy(destination, bytes.data() + position, step);
+        position += step;
+        return step;
+    }
+    u32 skip(u32 n) override {
+        const u32 step = u32(std::min<size_t>(n, bytes.size() - position));
+        position += step;
+        return step;
+    }
+    bool is_open() override { return true; }
+    std::vector<u8> bytes;
+    size_t position = 0;
+};
+
+// A 2.4 text body in UTF-8 (encoding 3) or UTF-16 big-endian without a mark (2).
+std::wstring decode_version4_text(const SharedBuffer& body) {
+    const u8* b = body.bytes() + 1;
+    const size_t n = body.size() - 1;
+    std::wstring text;
+    if (body.bytes()[0] == 3) {
+        size_t end = 0;
+        while (end < n && b[end] != 0) ++end;
+        text = platform::from_utf8(std::string(reinterpret_cast<const char*>(b), end));
+    } else {
+        std::u16string units;
+        for (size_t i = 0; i + 1 < n; i += 2) {
+            const char16_t unit = char16_t((b[i] << 8) | b[i + 1]);
+            if (unit == 0)
+                break;
+            units += unit;
+        }
+        text = os::from_utf16(units);
+    }
+    return text;
 }
 
 // A body of size bytes, or false when the stream ends first or memory runs out.
@@ -136,6 +223,7 @@ u32 ID3v2Tag::read(InputStream& in) {
     major_ = 3;
     revision_ = 0;
     flags_ = 0;
+    rewritable_ = true;
 
     u8 h[10];
     if (read_full(in, h, 10) != 10)
@@ -146,44 +234,104 @@ u32 ID3v2Tag::read(InputStream& in) {
         return 0;
     if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
         return 0;
-    const u32 tag_size = (((u32(h[6]) * 128 + h[7]) * 128 + h[8]) * 128) + h[9];
-
-    // What is left of the declared size: no frame is read past it, so the audio
-    // behind a tag without padding is never taken for frames.
-    u32 left = tag_size;
-    if (h[5] & 0x40) {
-        u8 extended[10];
-        if (read_full(in, extended, 10) != 10)
-            return 0;
-        left -= std::min<u32>(left, 10);
-        if (extended[4] & 0x80) {
-            in.skip(4);
-            left -= std::min<u32>(left, 4);
-        }
-    }
+    const u32 tag_size = syncsafe32(h + 6);
     major_ = h[3];
     revision_ = h[4];
     flags_ = h[5];
+    // Version 2.2 has frames of another shape: read as they come, never rewritten.
+    const bool known = major_ == 3 || major_ == 4;
+    rewritable_ = known;
+
+    // An unsynchronised 2.3 tag is undone as a whole before its frames are
+    // read, since its frame sizes count the bytes before unsynchronisation;
+    // 2.4 counts them after, and each frame is undone by itself.
+    MemoryInput plain;
+    InputStream* body = &in;
+    u32 left = tag_size;
+    if (major_ == 3 && (flags_ & 0x80)) {
+        if (!read_resynchronised(in, tag_size, plain.bytes))
+            return 0;
+        body = &plain;
+        left = u32(plain.bytes.size());
+    }
+
+    // What is left of the declared size: no frame is read past it, so the audio
+    // behind a tag without padding is never taken for frames.
+    if (flags_ & 0x40) {
+        u8 size_bytes[4];
+        if (read_full(*body, size_bytes, 4) != 4)
+            return 0;
+        left -= std::min<u32>(left, 4);
+        // 2.3 counts the header without its size, 2.4 with it.
+        u32 extended = major_ == 4 ? syncsafe32(size_bytes) : big_endian32(size_bytes);
+        if (major_ == 4)
+            extended -= std::min<u32>(extended, 4);
+        extended = std::min(extended, left);
+        if (body->skip(extended) != extended)
+            return 0;
+        left -= extended;
+    }
 
     while (left >= ID3Frame::header_size) {
         u8 header[ID3Frame::header_size];
-        if (read_full(in, header, ID3Frame::header_size) != ID3Frame::header_size)
+        if (read_full(*body, header, ID3Frame::header_size) != ID3Frame::header_size)
             break;
         left -= ID3Frame::header_size;
-        const u32 size = big_endian32(header + 4);
+        const u32 size = major_ == 4 ? syncsafe32(header + 4) : big_endian32(header + 4);
         if (size == 0 || size > max_tag_size || size > left)
             break;
-        SharedBuffer body;
-        if (!read_body(in, size, body))
+        SharedBuffer bytes;
+        if (!read_body(*body, size, bytes))
             break;
         left -= size;
         try {
-            frames_.emplace_back(header, body);
+            frames_.push_back(major_ == 4 ? as_version3(header, bytes) : ID3Frame(header, bytes));
         } catch (const std::bad_alloc&) {
             break;
         }
     }
     return tag_size + 10;
+}
+
+ID3Frame ID3v2Tag::as_version3(const u8* header, SharedBuffer body) {
+    const u8 status = header[8];
+    const u8 format = header[9];
+    // Compressed and encrypted frames cannot be carried over without being
+    // undone: kept as they are, and the tag is then not rewritten.
+    if (format & 0x0C) {
+        rewritable_ = false;
+        return ID3Frame(header, body);
+    }
+    if ((format & 0x02) || (flags_ & 0x80))
+        body = resynchronised(body);
+    if ((format & 0x01) && body.size() >= 4)
+        body = SharedBuffer(body, 4, body.size() - 4);
+    // Text frames in UTF-8 or UTF-16 without a byte-order mark, which 2.3 lacks,
+    // are stored again in UTF-16 with one.
+    if (header[0] == 'T' && std::memcmp(header, "TXXX", 4) != 0 && body.size() >= 1 &&
+        (body.bytes()[0] == 2 || body.bytes()[0] == 3)) {
+        const std::wstring text = decode_version4_text(body);
+        std::string units = os::wide_to_utf16le(text);
+        SharedBuffer recoded(u32(units.size() + 3));
+        u8* out = recoded.data();
+        out[0] = 1;
+        out[1] = 0xFF;
+        out[2] = 0xFE;
+        std::memcpy(out + 3, units.data(), units.size());
+        body = recoded;
+    }
+    u8 plain[ID3Frame::header_size];
+    std::memcpy(plain, header, 4);
+    const u32 size = body.size();
+    plain[4] = u8(size >> 24);
+    plain[5] = u8(size >> 16);
+    plain[6] = u8(size >> 8);
+    plain[7] = u8(size);
+    // Status: tag and file alteration, read only, one place higher in 2.3.
+    plain[8] = u8((status & 0x70) << 1);
+    // Format: only grouping is left, at its 2.3 place.
+    plain[9] = (format & 0x40) ? 0x20 : 0x00;
+    return ID3Frame(plain, body);
 }
 
 bool ID3v2Tag::write(OutputStream& out, u32 existing_size) const {
@@ -193,10 +341,9 @@ bool ID3v2Tag::write(OutputStream& out, u32 existing_size) const {
         return false;
     u32 room;
     if (existing_size != 0) {
-        // In place only over a tag of the kind written here: other versions
-        // count frame sizes differently, and unsynchronised bytes would be
-        // read back wrongly once the flag is gone.
-        if (major_ != 3 || (flags_ & 0x80) != 0)
+        // The frames were read into the 2.3 form written here; only a tag whose
+        // frames could not be carried over is refused.
+        if (!rewritable_)
             return false;
         if (existing_size < 10 || existing_size - 10 > max_tag_size)
             return false;

@@ -49,15 +49,18 @@ class ID3v2Tag {
     // Empties the tag and reads one from the stream's position: the whole tag's
     // size with its header, or 0 when no acceptable ID3v2 header is there. A
     // damaged frame list ends quietly, keeping the frames before; no frame is
-    // read beyond the size the header declares.
+    // read beyond the size the header declares. The frames of versions 2.3 and
+    // 2.4 are kept in the 2.3 form that write stores: unsynchronisation undone,
+    // 2.4's sizes, flags and UTF-8 or unmarked UTF-16 texts turned into 2.3's.
     u32 read(InputStream& in);
 
-    // Writes header, frames and zero padding. existing_size 0 writes a new tag
-    // with 1024 bytes of padding; otherwise it is what read returned, and the
-    // tag is rewritten to exactly that size, which only a version 2.3 tag without
-    // unsynchronisation allows. False, writing nothing, when there are no
-    // frames, they do not fit, or the rewrite is not allowed; false also when
-    // the stream takes fewer bytes than given at any step.
+    // Writes a version 2.3 header, the frames and zero padding. existing_size 0
+    // writes a new tag with 1024 bytes of padding; otherwise it is what read
+    // returned, and the tag is written anew into exactly that size, so the
+    // audio behind it stays where it is. Refused for a version 2.2 tag and for
+    // one with compressed or encrypted 2.4 frames. False, writing nothing, when
+    // there are no frames, they do not fit, or the rewrite is refused; false
+    // also when the stream takes fewer bytes than given at any step.
     bool write(OutputStream& out, u32 existing_size) const;
 
     // The text of the first frame with the id; empty when there is none.
@@ -79,7 +82,10 @@ class ID3v2Tag {
     u8 flags() const { return flags_; }
 
   private:
+    ID3Frame as_version3(const u8* header, SharedBuffer body);
+
     Frames frames_;
+    bool rewritable_ = true;
     u8 major_ = 3;
     u8 revision_ = 0;
     u8 flags_ = 0;

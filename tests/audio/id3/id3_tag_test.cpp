@@ -387,23 +387,30 @@ TEST(ID3v2Tag, ReadsFramesOnlyWithinTheDeclaredSize) {
     }
 }
 
-TEST(ID3v2Tag, RewritesInPlaceOnlyTheKindOfTagItWrites) {
+TEST(ID3v2Tag, RewritesInPlaceAsVersion23WhenTheFramesCanBeCarriedOver) {
     struct Case {
         const char* name;
-        u8 major, flags;
+        u8 major, flags, frame_format;
         bool rewritten;
     };
     const std::vector<Case> cases = {
-        {"version 2.3", 3, 0x00, true},     {"version 2.3 with an extended header", 3, 0x40, true},
-        {"version 2.4", 4, 0x00, false},    {"version 2.2", 2, 0x00, false},
-        {"unsynchronised", 3, 0x80, false},
+        {"version 2.3", 3, 0x00, 0, true},
+        {"version 2.3 with an extended header", 3, 0x40, 0, true},
+        {"version 2.4", 4, 0x00, 0, true},
+        {"version 2.4 with an extended header", 4, 0x40, 0, true},
+        {"unsynchronised", 3, 0x80, 0, true},
+        {"version 2.2", 2, 0x00, 0, false},
+        {"version 2.4, a compressed frame", 4, 0x00, 0x09, false},
+        {"version 2.4, an encrypted frame", 4, 0x00, 0x04, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes original = header(60, c.major, c.flags);
-        if (c.flags & 0x40)
-            original += b("\0\0\0\x06\0\0\0\0\0\0", 10);
-        original += frame("TIT2", b("\0old", 4));
+        if (c.flags & 0x40) {
+            original += c.major == 4 ? b("\0\0\0\x06\x01\0", 6) + b("\0\0\0\0", 4)
+                                     : b("\0\0\0\x06\0\0\0\0\0\0", 10);
+        }
+        original += frame("TIT2", b("\0old", 4), 0, c.frame_format);
         original.resize(70, '\0');
         original += "audio";
         test::MemoryStream in(original);
@@ -421,6 +428,62 @@ TEST(ID3v2Tag, RewritesInPlaceOnlyTheKindOfTagItWrites) {
             EXPECT_TRUE(out.writes.empty());
         }
         EXPECT_TRUE(tag.write(out, 0)) << "a new tag can always be written";
+    }
+}
+
+// Version 2.4 counts frame sizes in seven bits a byte and allows UTF-8;
+// unsynchronisation puts a 00 behind every FF that could look like a sync.
+TEST(ID3v2Tag, ReadsVersion24AndUnsynchronisedTagsIntoTheVersion23Form) {
+    const Bytes long_title(200, 'x');  // 202 bytes: 0x00 0x00 0x01 0x4A in seven bits
+    Bytes v24 = header(300, 4);
+    v24 += b("TIT2\0\0\x01\x4A\0\0", 10) + b("\x03", 1) + long_title + b("\0", 1);
+    v24 += b("TPE1\0\0\0\x06\0\0", 10) + b("\x03", 1) + "\xD0\x98\xD0\xB2" + b("\0", 1);
+    // Per-frame unsynchronisation with a data length indicator.
+    v24 += b("APIC\0\0\0\x0B\0\x03", 10) + b("\0\0\0\x06", 4) + b("\xFF\x00\xE0\x01\x02\x03", 6) +
+           b("\x01", 1);
+    v24.resize(310, '\0');
+    v24 += "audio";
+
+    Bytes v23u = header(40, 3, 0x80);
+    // A body of FF E0 01 02 is stored as FF 00 E0 01 02; the frame size counts 4.
+    v23u +=
+        frame("TIT2", b("\0ab", 3)) + b("APIC\0\0\0\x04\0\0", 10) + b("\xFF\x00\xE0\x01\x02", 5);
+    v23u.resize(50, '\0');
+    v23u += "audio";
+
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::wstring title, artist;
+        Bytes picture;
+    };
+    const std::vector<Case> cases = {
+        {"version 2.4", v24, std::wstring(200, L'x'), L"Ив", b("\xFF\xE0\x01\x02\x03\x01", 6)},
+        {"unsynchronised 2.3", v23u, L"ab", L"", b("\xFF\xE0\x01\x02", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::MemoryStream in(c.file);
+        ID3v2Tag tag;
+        const u32 size = tag.read(in);
+        ASSERT_EQ(size, c.file.size() - 5);
+        EXPECT_EQ(tag.text("TIT2"), c.title);
+        EXPECT_EQ(tag.text("TPE1"), c.artist);
+        EXPECT_EQ(body_of(tag, "APIC"), c.picture);
+
+        tag.set_text("TIT2", L"new");
+        test::MemoryStream out(c.file);
+        ASSERT_TRUE(tag.write(out, size));
+        EXPECT_EQ(out.bytes.size(), c.file.size());
+        EXPECT_EQ(out.bytes.substr(0, 6), b("ID3\x03\0\0", 6));
+        EXPECT_EQ(out.bytes.substr(out.bytes.size() - 5), "audio");
+
+        test::MemoryStream again(out.bytes);
+        ID3v2Tag reread;
+        EXPECT_EQ(reread.read(again), size);
+        EXPECT_EQ(reread.text("TIT2"), L"new");
+        EXPECT_EQ(reread.text("TPE1"), c.artist);
+        EXPECT_EQ(body_of(reread, "APIC"), c.picture);
     }
 }
 
