@@ -9,7 +9,9 @@ packages=(
   clang
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev libmad0-dev libgsm1-dev libmpcdec-dev libvorbisidec-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
+  # An X server without a screen, for the smoke test of the real video path.
+  xvfb
   # Tools that generate test fixtures and serve as reference encoders.
   sox lame vorbis-tools musepack-tools
 )

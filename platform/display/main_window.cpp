@@ -1,0 +1,317 @@
+#include "platform/display/main_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/device/device_root.h"
+#include "platform/display/virtual_keys.h"
+#include "platform/display/window_messages.h"
+#include "platform/text/utf8.h"
+
+namespace platform {
+
+struct MainWindow::Host {
+    SDL_Window* window = nullptr;
+    ~Host() {
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+namespace {
+
+// The handheld's virtual key of a host key; 0 for a key the device has not.
+unsigned virtual_key(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + static_cast<unsigned>(key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + static_cast<unsigned>(key - SDLK_0);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return '1' + static_cast<unsigned>(key - SDLK_KP_1);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + static_cast<unsigned>(key - SDLK_F1);
+    switch (key) {
+        case SDLK_KP_0:
+            return '0';
+        case SDLK_BACKSPACE:
+            return VK_BACK;
+        case SDLK_TAB:
+            return VK_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VK_RETURN;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return VK_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return VK_CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return VK_MENU;
+        case SDLK_ESCAPE:
+            return VK_ESCAPE;
+        case SDLK_SPACE:
+            return VK_SPACE;
+        case SDLK_PAGEUP:
+            return VK_PRIOR;
+        case SDLK_PAGEDOWN:
+            return VK_NEXT;
+        case SDLK_END:
+            return VK_END;
+        case SDLK_HOME:
+            return VK_HOME;
+        case SDLK_LEFT:
+            return VK_LEFT;
+        case SDLK_UP:
+            return VK_UP;
+        case SDLK_RIGHT:
+            return VK_RIGHT;
+        case SDLK_DOWN:
+            return VK_DOWN;
+        case SDLK_INSERT:
+            return VK_INSERT;
+        case SDLK_DELETE:
+            return VK_DELETE;
+        case SDLK_APPLICATION:
+            return VK_APPS;
+        // The keypad's star is the handheld's "*" key.
+        case SDLK_KP_MULTIPLY:
+            return VK_F8;
+        default:
+            return 0;
+    }
+}
+
+// The character that the handheld's keyboard types with a control key; text
+// input reports only printable ones.
+unsigned control_character(unsigned vk) {
+    switch (vk) {
+        case VK_BACK:
+            return 8;
+        case VK_TAB:
+            return 9;
+        case VK_RETURN:
+            return 13;
+        case VK_ESCAPE:
+            return 27;
+        default:
+            return 0;
+    }
+}
+
+int fitting_scale(int width, int height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || width <= 0 || height <= 0)
+        return 1;
+    int s = std::min(mode.w * 9 / 10 / width, mode.h * 9 / 10 / height);
+    return std::clamp(s, 1, 8);
+}
+
+}  // namespace
+
+std::unique_ptr<MainWindow> MainWindow::create(const std::wstring& title, int width, int height,
+                                               WindowId target, int scale) {
+    if (width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF) {
+        std::fprintf(stderr, "display: no window of %d x %d pixels\n", width, height);
+        return nullptr;
+    }
+    // The program handles its own signals; SDL must not turn them into quits.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "display: SDL_InitSubSystem(video) failed: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<MainWindow> self(new MainWindow);
+    self->host_ = std::make_unique<Host>();
+    self->target_ = target;
+    self->width_ = width;
+    self->height_ = height;
+    self->scale_ = scale > 0 ? scale : fitting_scale(width, height);
+    self->host_->window =
+        SDL_CreateWindow(to_utf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width * self->scale_, height * self->scale_, SDL_WINDOW_SHOWN);
+    if (!self->host_->window) {
+        std::fprintf(stderr, "display: SDL_CreateWindow failed: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return self;
+}
+
+MainWindow::~MainWindow() {
+    if (captured_)
+        SDL_CaptureMouse(SDL_FALSE);
+}
+
+std::string MainWindow::video_driver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+void MainWindow::post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    post_message(target_, message, wparam, lparam);
+}
+
+int MainWindow::pump_events() {
+    int posted = 0;
+    auto send = [&](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+        post(message, wparam, lparam);
+        ++posted;
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                send(WM_CLOSE, 0, 0);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        send(WM_CLOSE, 0, 0);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        send(WM_ACTIVATE, 1, 0);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (captured_) {
+                            lose_capture();
+                            ++posted;
+                        }
+                        pressed_ = false;
+                        send(WM_ACTIVATE, 0, 0);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (!paint_pending_)
+                            ++posted;
+                        invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimized_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        minimized_ = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    pressed_ = true;
+                    send(WM_LBUTTONDOWN, 0, pack_point(e.button.x / scale_, e.button.y / scale_));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (pressed_)
+                    send(WM_MOUSEMOVE, 0, pack_point(e.motion.x / scale_, e.motion.y / scale_));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
+                    pressed_ = false;
+                    send(WM_LBUTTONUP, 0, pack_point(e.button.x / scale_, e.button.y / scale_));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                unsigned vk = virtual_key(e.key.keysym.sym);
+                if (vk == VK_F12) {
+                    if (down && !e.key.repeat) {
+                        std::string folder = device_root() + "/Temp";
+                        std::error_code ignored;
+                        std::filesystem::create_directories(folder, ignored);
+                        std::string path =
+                            folder + "/screen-" + std::to_string(++screenshots_) + ".png";
+                        if (save_last_frame(path))
+                            std::fprintf(stderr, "display: saved %s\n", path.c_str());
+                    }
+                    break;
+                }
+                if (vk == 0)
+                    break;
+                std::intptr_t flags = key_flags(down, e.key.repeat != 0);
+                send(down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
+                if (down && control_character(vk))
+                    send(WM_CHAR, control_character(vk), flags);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                for (wchar_t c : from_utf8(e.text.text)) send(WM_CHAR, static_cast<unsigned>(c), 1);
+                break;
+            default:
+                break;
+        }
+    }
+    return posted;
+}
+
+bool MainWindow::present(const std::uint16_t* pixels, int pitch, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0)
+        return false;
+    last_frame_.resize(width, height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(
+            reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
+                                                   static_cast<std::size_t>(y) * pitch),
+            width, last_frame_.pixels() + static_cast<std::size_t>(y) * width);
+    SDL_Surface* target = SDL_GetWindowSurface(host_->window);
+    if (!target)
+        return false;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        last_frame_.pixels(), width, height, 16, last_frame_.pitch(), SDL_PIXELFORMAT_RGB565);
+    if (!source)
+        return false;
+    SDL_Rect to{0, 0, width * scale_, height * scale_};
+    int r = scale_ == 1 ? SDL_BlitSurface(source, nullptr, target, &to)
+                        : SDL_BlitScaled(source, nullptr, target, &to);
+    SDL_FreeSurface(source);
+    return r == 0 && SDL_UpdateWindowSurface(host_->window) == 0;
+}
+
+bool MainWindow::save_last_frame(const std::string& host_path) const {
+    return save_png(host_path, last_frame_);
+}
+
+void MainWindow::invalidate() {
+    if (paint_pending_)
+        return;
+    paint_pending_ = true;
+    post(WM_PAINT, 0, 0);
+}
+
+void MainWindow::set_capture() {
+    captured_ = true;
+    SDL_CaptureMouse(SDL_TRUE);
+}
+
+void MainWindow::release_capture() {
+    if (captured_)
+        lose_capture();
+}
+
+void MainWindow::lose_capture() {
+    captured_ = false;
+    SDL_CaptureMouse(SDL_FALSE);
+    post(WM_CAPTURECHANGED, 0, 0);
+}
+
+void MainWindow::minimize() {
+    SDL_MinimizeWindow(host_->window);
+    minimized_ = true;
+}
+
+void MainWindow::restore() {
+    SDL_RestoreWindow(host_->window);
+    minimized_ = false;
+}
+
+void MainWindow::bring_to_front() {
+    SDL_RaiseWindow(host_->window);
+}
+
+}  // namespace platform
