@@ -1,6 +1,7 @@
 #include "core/active/application.h"
 
 #include "core/active/active_scheduler.h"
+#include "core/active/single_instance.h"
 #include "core/log/log.h"
 
 namespace os {
@@ -16,8 +17,14 @@ Application::Application(const std::wstring& title)
     scheduler_ = std::make_unique<CActiveScheduler>(class_name_);
 }
 
+bool Application::show_running_instance_open_bracket(const std::wstring& command_line,
+                                                     const std::wstring& title) {
+    return os::show_running_instance_open_bracket(command_line, title);
+}
+
 Application::~Application() {
     scheduler_.reset();
+    show_running_instance_close_bracket();
 }
 
 }  // namespace os
