@@ -1,10 +1,13 @@
 #include "audio/sessions/play_sessions.h"
 
+#include "audio/codecs/decoder_adpcm.h"
+#include "audio/codecs/decoder_gsm.h"
 #include "audio/mp3/decoder_mp3.h"
 #include "audio/mp3/file_reader_mp3.h"
 #include "audio/mpc/file_reader_mpc.h"
 #include "audio/sessions/format_names.h"
 #include "audio/vorbis/file_reader_vorbis.h"
+#include "audio/wav/file_reader_wav.h"
 
 namespace {
 
@@ -20,9 +23,15 @@ std::unique_ptr<PlaySession> decoder_session(const std::wstring& name, const std
     return std::make_unique<DecoderPlaySession<R, D>>(name, std::make_unique<R>(path));
 }
 
-// The readers in the order they are tried; the WAV readers (PCM, ADPCM, GSM)
-// go first, in that order, when they are built.
+// The readers in the order they are tried.
 const Opener openers[] = {
+    [](const std::wstring& path) { return reader_session<FileReaderPCM>(format_names::PCM, path); },
+    [](const std::wstring& path) {
+        return decoder_session<FileReaderADPCM, DecoderADPCM>(format_names::ADPCM, path);
+    },
+    [](const std::wstring& path) {
+        return decoder_session<FileReaderGSM, DecoderGSM>(format_names::GSM, path);
+    },
     [](const std::wstring& path) {
         return reader_session<FileReaderVorbis>(format_names::Vorbis, path);
     },

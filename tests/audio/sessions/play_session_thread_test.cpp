@@ -16,7 +16,8 @@ namespace {
 
 TEST(PlaySessionThreads, SeeksAndPositionsWhileThePlayerPulls) {
     test::TempDevice device;
-    for (const char* name : {"tones_44100.mp3", "tones_44100.ogg", "tones_44100.mpc"}) {
+    for (const char* name : {"tones_44100.mp3", "tones_44100.ogg", "tones_44100.mpc",
+                             "tones_pcm_8000.wav", "tones_adpcm_8000.wav", "tones_gsm_8000.wav"}) {
         test::write_host_file(device.host(std::string("My Documents/") + name),
                               test::read_media(name));
         std::wstring path = L"\\My Documents\\" + std::wstring(name, name + std::strlen(name));
