@@ -88,4 +88,16 @@ mpcenc --silent --overwrite "$work/tone_stereo_44100.wav" "$out/tone_stereo_4410
 tone "$work/long_mono_44100.wav" 44100 1 16 12 440
 oggenc -Q --serial 3 -q 2 -o "$out/tone_long_44100.ogg" "$work/long_mono_44100.wav"
 
+# Seeds of the WAV reader's fuzz target: a few hundredths of a second of every
+# kind, small enough that mutations reach every field.
+seeds=$root/tests/fuzz/corpus/wav_reader
+mkdir -p "$seeds"
+tone "$seeds/pcm_s16_mono_8000.wav" 8000 1 16 0.02 440
+tone "$seeds/pcm_u8_stereo_11025.wav" 11025 2 8 0.01 440
+tone "$work/seed_8000.wav" 8000 1 16 0.1 440
+sox_ "$work/seed_8000.wav" -e ms-adpcm "$seeds/adpcm_mono_8000.wav"
+sox_ "$work/seed_8000.wav" -e gsm-full-rate "$seeds/gsm_8000.wav"
+tone "$work/seed_stereo_44100.wav" 44100 2 16 0.03 440
+sox_ "$work/seed_stereo_44100.wav" -e ms-adpcm "$seeds/adpcm_stereo_44100.wav"
+
 du -sh "$out"
