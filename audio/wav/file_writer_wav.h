@@ -118,9 +118,12 @@ class FileWriterWAV : public Filter<T>, public WriterStatus {
             output_.close();
             return;
         }
+        if (!ok_)
+            return;
+        ok_ = output_.continue_behind_data(samples_per_unit());
+        // Only a file the writer goes on with counts its old data.
         if (ok_)
-            ok_ = output_.continue_behind_data(samples_per_unit());
-        bytes_written_.store(s32(output_.data_size()), std::memory_order_relaxed);
+            bytes_written_.store(s32(output_.data_size()), std::memory_order_relaxed);
     }
 
     // Fills the header's format from the first chunk of a new file; false when

@@ -329,6 +329,10 @@ TEST_F(FileWriterWAVTest, AFileThatCannotBeContinuedIsRefusedAtOpen) {
     test::MemoryStream out;
     ASSERT_TRUE(h.write(out));
     const std::string odd_blocks = out.bytes + std::string(512, 'x');
+    // The same file without its "data" chunk: the size of the chunk the search
+    // ended on must not count as old data.
+    std::string no_data = odd_blocks;
+    no_data.replace(no_data.find("data"), 4, "dat_");
     struct Case {
         const char* name;
         std::string content;
@@ -338,6 +342,7 @@ TEST_F(FileWriterWAVTest, AFileThatCannotBeContinuedIsRefusedAtOpen) {
         {"block size", odd_blocks, L"cannot continue a file of this block size"},
         {"not a WAV file", "RIFF, but not really", L"cannot continue {\\My Documents\\x.wav}"},
         {"a PCM file", test::read_media("pcm_s16_mono_8000.wav"), L"no header of its kind"},
+        {"no data chunk", no_data, L"no header of its kind"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
