@@ -262,7 +262,9 @@ RenderSurface* Element::prepare_cache() {
     // Skin geometry is outside input: no picture beyond a sane side.
     if (width_ > max_cache_side || height_ > max_cache_side)
         return nullptr;
-    if (cache_enabled_ && !dirty_)
+    // A cache given away to an animation, released, or of an old size is
+    // drawn again even when the element is clean.
+    if (cache_enabled_ && !dirty_ && cache_.size() == size() && !cache_.is_empty())
         return &cache_;
     cache_.recreate({width_, height_});
     FillFilter key(colour_key);
@@ -325,6 +327,7 @@ void Element::set_design_size(const Point& size) {
 
 void Element::set_cache(bool enabled, int alpha) {
     cache_enabled_ = enabled;
+    invalidate();
     if (enabled)
         cache_op_ = alpha != -1 ? make_alpha_op(alpha).clone() : std::make_unique<PixelOpCopy>();
     else

@@ -32,3 +32,20 @@ inline std::unique_ptr<Surface> coordinate_surface(int width, int height) {
 }
 
 }  // namespace test
+
+namespace test {
+
+// FNV-1a over every pixel of a surface (row padding left out), low byte
+// first: the golden of a drawing.
+inline u64 pixel_hash(const Surface& s) {
+    u64 h = 1469598103934665603ull;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const u16 p = s.row(y)[x];
+            h = (h ^ (p & 0xFF)) * 1099511628211ull;
+            h = (h ^ (p >> 8)) * 1099511628211ull;
+        }
+    return h;
+}
+
+}  // namespace test
