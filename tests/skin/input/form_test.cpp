@@ -23,9 +23,13 @@ class Probe : public Element {
                     : e.cancelled ? " cancel "
                                   : " release ") +
                    std::to_string(e.x) + ";";
-        if (on_touch_hook)
-            on_touch_hook();
-        return handles;
+        // The hook may destroy this element: nothing of it is read after.
+        const bool result = handles;
+        if (on_touch_hook) {
+            const std::function<void()> hook = on_touch_hook;
+            hook();
+        }
+        return result;
     }
     void on_touch_move(const TouchEvent& e) override {
         journal += name + " move " + std::to_string(e.x) + ";";
