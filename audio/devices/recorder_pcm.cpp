@@ -43,6 +43,9 @@ bool RecorderPCM::start() {
 bool RecorderPCM::pause() {
     return impl_->pause();
 }
+void RecorderPCM::finish() {
+    impl_->finish();
+}
 bool RecorderPCM::is_paused() {
     return impl_->is_paused();
 }
@@ -141,6 +144,27 @@ bool RecorderPCMImpl::pause() {
         os::log() << "recorder bad pause!!!!! waveInStop=" << result << "\n";
     paused_ = result == platform::wave_ok;
     return paused_;
+}
+
+void RecorderPCMImpl::finish() {
+    Lock guard(lock_);
+    if (!device_held_)
+        return;
+    const bool capturing = state_ == State::recording;
+    // Closed first: the pass below queues no buffer again, and the thread ends
+    // at its next turn.
+    state_ = State::closed;
+    int result = device_->reset();
+    if (result != platform::wave_ok)
+        os::log() << "recorder bad reset!!!!! waveInReset=" << result << "\n";
+    // Every buffer is back now, the part-filled one with what it holds.
+    if (capturing)
+        feed_consumer();
+    result = device_->close();
+    if (result != platform::wave_ok)
+        os::log() << "recorder bad close!!!!! waveInClose=" << result << "\n";
+    device_held_ = false;
+    os::log() << "recorder finish " << tick_count() << "\n";
 }
 
 bool RecorderPCMImpl::is_paused() {

@@ -25,6 +25,13 @@ class RecorderPCM : public Producer<AudioChunk> {
     virtual bool start();
     // Stops the device; true when paused afterwards.
     virtual bool pause();
+    // Ends the capture and hands on, on the calling thread, what the device still
+    // holds: the buffers it finished since the thread last looked and the one it
+    // was filling, in order. Afterwards the recorder is closed and pushes
+    // nothing more. The owner calls it while the recorder is still linked, so
+    // that the last words of a recording reach the file; destroying a recorder
+    // without it drops them.
+    virtual void finish();
     virtual bool is_paused();
     // A device is held and the recorder has not closed: false after a failed
     // open, a failed start, or an open that never completed.

@@ -27,6 +27,7 @@ class RecorderPCMImpl : public Thread {
 
     bool start();
     bool pause();
+    void finish();
     bool is_paused();
     bool is_ok();
     s32 channels();

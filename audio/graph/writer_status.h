@@ -17,4 +17,10 @@ class WriterStatus {
     // were finished, and may be called at a pause (a WAV writer then rewrites
     // its sizes); the writer may still be given chunks afterwards.
     virtual bool finish() = 0;
+    // Hands to the file what the writer still gathers, so that a recording cut
+    // short (the process killed) keeps all but its last moments. Called by the
+    // document's tick on the GUI thread while chunks arrive on the ActiveBuffer
+    // thread; the writer's own lock keeps the two apart. A writer that writes
+    // every chunk as it comes holds nothing back.
+    virtual void write_through() {}
 };

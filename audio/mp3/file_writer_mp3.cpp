@@ -97,3 +97,11 @@ bool FileWriterMP3::finish() {
     fill_ = 0;
     return written;
 }
+
+void FileWriterMP3::write_through() {
+    Lock guard(lock());
+    if (!is_ok() || fill_ == 0)
+        return;
+    write_checked(buffer_, fill_, "FileWriterMP3::write_through");
+    fill_ = 0;
+}

@@ -11,8 +11,9 @@
 #include "core/files/file.h"
 
 // Writes pushed MP3 bytes into a file, gathering the many small coded chunks
-// into writes of up to buffer_size bytes. The first short write makes the
-// writer not ok for good; every chunk after it is dropped.
+// into writes of up to buffer_size bytes (at 32 kbit/s four seconds of sound,
+// which the owner's write_through hands to the file far sooner). The first short
+// write makes the writer not ok for good; every chunk after it is dropped.
 class FileWriterMP3 : public Consumer<Mp3Chunk>, public WriterStatus {
   public:
     static constexpr u32 buffer_size = 16384;
@@ -32,6 +33,8 @@ class FileWriterMP3 : public Consumer<Mp3Chunk>, public WriterStatus {
     s32 bytes_written() override { return bytes_written_.load(std::memory_order_relaxed); }
     // Writes the buffered bytes; true when they and everything before reached the file.
     bool finish() override;
+    // Writes the buffered bytes now; nothing when the writer is not ok.
+    void write_through() override;
 
   private:
     // Writes n bytes; false (logged with where) when the file took fewer.

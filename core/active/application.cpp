@@ -3,6 +3,7 @@
 #include "core/active/active_scheduler.h"
 #include "core/active/single_instance.h"
 #include "core/log/log.h"
+#include "platform/system/process_signals.h"
 
 namespace os {
 
@@ -14,6 +15,10 @@ Application* Application::claim(Application* self) {
 
 Application::Application(const std::wstring& title)
     : Singleton<Application>(claim(this)), class_name_(L"TrevaskClass_" + title), title_(title) {
+    // The program's first step: from here on a write past the host's file-size
+    // limit fails like a full card, and the recording reports it, instead of
+    // the process being killed.
+    platform::ignore_file_size_signal();
     scheduler_ = std::make_unique<CActiveScheduler>(class_name_);
 }
 

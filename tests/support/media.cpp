@@ -8,6 +8,10 @@ std::string media_path(const std::string& name) {
     return std::string(VELLOMIR_TEST_MEDIA) + "/" + name;
 }
 
+std::string asset_path(const std::string& relative) {
+    return std::string(VELLOMIR_ASSETS) + "/" + relative;
+}
+
 std::string read_media(const std::string& name) {
     return read_host_file(media_path(name));
 }

@@ -210,6 +210,35 @@ TEST(RecorderPCM, DestructionHandsNothingOnAfterwards) {
     EXPECT_EQ(sound->complete_input(1), 0);
 }
 
+// The stop of a recording: what the microphone captured since the recorder's
+// last look, whole buffers and the one being filled, still reaches the chain.
+TEST(RecorderPCM, FinishHandsOnEverythingCapturedAndCloses) {
+    test::TestClock clock;
+    test::FakeSound sound;
+    sound->set_signal(test::FakeSignal::ramp);
+    Chain chain(1, 8000, 16);  // 1600 samples a buffer
+    ASSERT_TRUE(chain.recorder.start());
+    ASSERT_TRUE(test::eventually([&] { return sound->input_started(); }));
+    clock.advance(250);
+    ASSERT_EQ(sound->follow_clock(), 1);
+    ASSERT_TRUE(test::eventually([&] { return chunk_count(chain.sink) == 1; }));
+    // Two more buffers and a part one, and the recorder has not looked yet.
+    clock.advance(475);
+    ASSERT_EQ(sound->follow_clock(), 2);
+    chain.recorder.finish();
+    std::vector<s16> samples = test::samples16(test::joined_bytes(chunks_of(chain.sink)));
+    ASSERT_EQ(samples.size(), 725u * 8u);
+    for (size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(samples[i], s16(i)) << i;
+    EXPECT_FALSE(chain.recorder.is_ok());
+    EXPECT_FALSE(chain.recorder.start());
+    EXPECT_EQ(sound->input_queued(), 0);
+    // Nothing comes afterwards, and a second finish does nothing.
+    clock.advance(500);
+    sound->follow_clock();
+    chain.recorder.finish();
+    EXPECT_EQ(test::samples16(test::joined_bytes(chunks_of(chain.sink))).size(), 725u * 8u);
+}
+
 TEST(RecorderPCM, PauseStopsTheDevice) {
     test::FakeSound sound;
     Chain chain(1, 8000, 16);

@@ -180,6 +180,29 @@ TEST_F(FileWriterMP3Test, AppendingGoesBehindTheOldBytesAndCountsThem) {
     EXPECT_EQ(bytes, std::string(5000, 'a') + joined({coded(300, 7)}));
 }
 
+TEST_F(FileWriterMP3Test, WriteThroughHandsTheGatheredBytesToTheFileAndGoesOn) {
+    FileWriterMP3& w = make(false);
+    w.write_through();
+    EXPECT_TRUE(writes.empty()) << "nothing gathered, nothing written";
+    w.on_data(coded(300, 1));
+    w.on_data(coded(200, 2));
+    w.write_through();
+    EXPECT_EQ(writes, (std::vector<u32>{500}));
+    EXPECT_EQ(bytes, joined({coded(300, 1), coded(200, 2)}));
+    w.on_data(coded(100, 3));
+    EXPECT_TRUE(w.finish());
+    EXPECT_EQ(bytes, joined({coded(300, 1), coded(200, 2), coded(100, 3)}));
+
+    // A write that falls short makes the writer not ok, as any other does.
+    FileWriterMP3& full = make(false, "", 100);
+    full.on_data(coded(300));
+    full.write_through();
+    EXPECT_FALSE(full.is_ok());
+    writes.clear();
+    full.write_through();
+    EXPECT_TRUE(writes.empty());
+}
+
 TEST_F(FileWriterMP3Test, DestructionWritesWhatIsStillBuffered) {
     make(false);
     writer->on_data(coded(300, 9));

@@ -1,0 +1,14 @@
+#include "platform/system/process_signals.h"
+
+#include <signal.h>
+
+namespace platform {
+
+void ignore_file_size_signal() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
+}  // namespace platform
