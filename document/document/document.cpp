@@ -15,7 +15,8 @@ Document::Document() : Singleton<Document>(this) {
 Document::~Document() {
     stop();
     timer.cancel();
-    // The fixed links go before their nodes do.
+    // The fixed links, and the one pause cuts, go before their nodes do.
+    connect<AudioChunk>(&level_meter, nullptr);
     connect<AudioChunk>(&duration_counter, nullptr);
     connect<AudioChunk>(&boost_filter, nullptr);
     listeners_.clear();
@@ -42,22 +43,9 @@ void Document::remove_listener(DocumentListener* listener) {
                      listeners_.end());
 }
 
-void Document::stop() {
-    // Recording and playback control extend this: end the record chain or the
-    // play session here, before the event.
-    paused = false;
-    recording_call = false;
-    notify({DocumentEvent::stopped, 0});
-}
-
 void Document::stop_playback_of(const std::wstring& path) {
     if (play_session && os::same_path(track.path, path))
         stop();
-}
-
-void Document::on_timer(Timer&) {
-    // Recording and playback control poll the chain here.
-    timer.start(tick_seconds);
 }
 
 // ---- DocumentListener ----

@@ -17,6 +17,7 @@
 #include "core/files/folder_scanner.h"
 #include "document/document/document_listener.h"
 #include "document/document/track_info.h"
+#include "document/phone/phone_speaker.h"
 #include "document/recordings/locations.h"
 #include "document/recordings/record_info.h"
 
@@ -41,7 +42,9 @@
 //
 // The operations live beside their services: the settings in
 // document/settings/document_settings.cpp, the list in
-// document/recordings/document_recordings.cpp.
+// document/recordings/document_recordings.cpp, recording and the tick in
+// document/control/document_recording.cpp, playback in
+// document/control/document_playback.cpp.
 class Document : public Singleton<Document>,
                  public virtual FolderScannerListener,
                  public virtual TimerListener {
@@ -95,10 +98,49 @@ class Document : public Singleton<Document>,
     bool erase_record_at(size_t index);
 
     // --- recording and playback ---
+    // Call kinds of record: 0 ask the phone, 1 incoming, 2 outgoing, 3 a call
+    // of no known direction.
+    // Starts a new MP3 recording at the preset of the settings, named after
+    // the caller (name, else number, else "Record") and the date and time, in
+    // the recordings folder of the largest card with room, else of main
+    // memory; a call's goes into "Incoming" or "Outgoing". Events 7 (of the
+    // stop it makes first) and 4 {position of the new entry}. False, with no
+    // event, while a recording runs or when a call is asked for and none goes
+    // on; false after the 7 and a second 7 when the chain does not start, and
+    // the file is deleted.
+    bool record(bool is_call, const std::wstring& name, const std::wstring& number, int call_kind);
     // Ends whatever records or plays and sends event 7, also when nothing ran.
+    // A recording ends whole: what the microphone and the gain still hold, then
+    // the queue, then the encoder and the file; the end sound plays meanwhile.
     void stop();
-    // The 0.2 s tick: watches the running recording or playback.
+    // Continues the current track's file in its own format; events 7 and 5.
+    // False after 7 and 7 when the format cannot be written ("Vorbis", "MPC")
+    // or the chain does not start; the track keeps its values and the file.
+    bool append();
+    // Pauses or resumes the playback, or the writing of the recording (the
+    // level display goes on); event 6.
+    void set_paused(bool paused);
+    // Called by the tick: stops, refreshes the list when the current track's
+    // file is gone (event 0), then sends the code (9, 10 or 11).
+    void stop_with_error(int code);
+    // The 0.2 s tick: keeps the device awake while something runs, ends a
+    // playback at its end or when its file or card goes, ends a recording whose
+    // card, writer or queue failed, hands the written bytes to the file, cuts
+    // the writing while the microphone is silent, and follows the call and
+    // speaker state (event 8).
     void on_timer(Timer& timer) override;
+
+    // Plays the file from position (in its reader's units; 0 is the start):
+    // the current track takes its path, tags, format and length. Only the 7 of
+    // the stop it makes first; false after a second 7 when no reader takes the
+    // file or the player does not start.
+    bool play(const std::wstring& path, s32 position);
+
+    // The sounds of the start and the end of a recording.
+    static const wchar_t* const start_sound;  // "%app_path%/Voicbeep.wav"
+    static const wchar_t* const end_sound;    // "%app_path%/RecEnd.wav"
+    // A location with less free space than this is passed over for main memory.
+    static constexpr double min_free_bytes = 1000000;
 
     // Settings.
     bool auto_record = false;
@@ -106,6 +148,7 @@ class Document : public Singleton<Document>,
     std::wstring format = L"Mp3Middle";
     std::wstring boost = L"BoostOff";
 
+    PhoneSpeaker phone_speaker;
     FolderScanner folder_scanner{this};
     std::vector<RecordInfo> records;
     TrackInfo track;
@@ -143,6 +186,17 @@ class Document : public Singleton<Document>,
     CallNotification call_notification;
 
   private:
+    // The per-recording links and the recorder, for record and append; plays
+    // the start sound. True when the recorder started.
+    bool start_record_chain(s32 channels, s32 rate, s32 bits);
+    // The end of a recording, for stop.
+    void stop_recording();
+    // The tick's halves; true when they stopped what ran.
+    bool watch_playback();
+    bool watch_recording();
+    // The link that pause and voice activation cut.
+    void link_meter(bool linked);
+
     // Ends the playback of that file, so that it can be deleted or moved.
     void stop_playback_of(const std::wstring& path);
     // The entry of the current track's path, or -1.
