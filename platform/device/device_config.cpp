@@ -231,7 +231,8 @@ class Parser {
         } else if (section_ == "phone") {
             if (key != "backend")
                 return fail("unknown key \"" + key + "\" in [phone]");
-            if (lower_ascii(value) != "simulation")
+            std::string backend = lower_ascii(value);
+            if (backend != "simulation" && backend != "modemmanager" && backend != "auto")
                 return fail("unknown phone backend \"" + value + "\"");
             config_->phone_backend = lower_ascii(value);
         }

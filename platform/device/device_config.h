@@ -39,7 +39,7 @@ struct DeviceConfig {
     // address (appended when no word is "%1").
     std::vector<std::string> mail_command = {"xdg-email", "--attach", "%1"};
     std::vector<std::string> browser_command = {"xdg-open", "%1"};
-    // The telephony backend of [phone]: "simulation" (the only one so far).
+    // The telephony backend of [phone]: "simulation", "modemmanager" or "auto".
     std::string phone_backend = "simulation";
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "platform/notifications/state_notifications.h"
+#include "platform/phone/phone_state_publisher.h"
 
 namespace platform {
 
@@ -202,40 +202,9 @@ void SimulatedPhone::reset() {
 }
 
 void SimulatedPhone::publish(const std::vector<SimulatedCall>& all) {
-    std::uint32_t status = 0;
-    const SimulatedCall* current = nullptr;
-    for (const SimulatedCall& c : all) {
-        switch (c.state) {
-            case CallState::ringing:
-                status |= phone_status_incoming;
-                break;
-            case CallState::dialing:
-                status |= phone_status_calling;
-                break;
-            case CallState::talking:
-                status |= phone_status_talking;
-                break;
-            case CallState::held:
-                status |= phone_status_on_hold;
-                break;
-        }
-    }
-    // The other party shown is the talking call's, else the newest call's.
-    for (const SimulatedCall& c : all)
-        if (c.state == CallState::talking)
-            current = &c;
-    if (!current && !all.empty())
-        current = &all.back();
-    // The texts first, so that a program started for the new status finds them.
-    auto state = [&](const wchar_t* name, const RegistryValue& value) {
-        int started = 0;
-        set_state_value(kMachine, phone_state_key, name, value, &started);
-        started_ += started;
-    };
-    state(L"Caller Number", registry_string(current ? current->number : std::wstring()));
-    state(L"Caller Name", registry_string(current ? current->name : std::wstring()));
-    state(L"Active Call Count", registry_dword(static_cast<std::uint32_t>(all.size())));
-    state(L"Status", registry_dword(status));
+    std::vector<PublishedCall> published;
+    for (const SimulatedCall& c : all) published.push_back({c.state, c.number, c.name});
+    started_ += publish_phone_state(published);
 }
 
 std::wstring SimulatedPhone::status_line() {

@@ -1,5 +1,11 @@
 #include "platform/phone/telephony.h"
 
+#include <cstdio>
+
+#include "platform/dbus/bus_connection.h"
+#include "platform/device/device_config.h"
+#include "platform/phone/modem_calls.h"
+#include "platform/phone/telephony_modem.h"
 #include "platform/phone/telephony_simulation.h"
 #include "platform/system/mutex.h"
 
@@ -17,9 +23,28 @@ Telephony& telephony() {
         if (installed)
             return *installed;
     }
-    // [phone] backend = simulation is the only backend so far.
-    static TelephonySimulation* simulation = new TelephonySimulation();  // used until exit
-    return *simulation;
+    // Chosen once: the backend serves the process until it exits.
+    static Telephony* configured = [] {
+        std::string choice =
+            choose_phone_backend(device_config()->phone_backend, system_bus_address(), 1000);
+        if (choice == "modemmanager")
+            return static_cast<Telephony*>(new TelephonyModem(ModemSettings(), true));
+        return static_cast<Telephony*>(new TelephonySimulation());
+    }();
+    return *configured;
+}
+
+std::string choose_phone_backend(const std::string& configured, const std::string& system_bus,
+                                 int timeout_ms) {
+    if (configured != "auto")
+        return configured == "modemmanager" ? configured : "simulation";
+    std::string error;
+    std::unique_ptr<BusConnection> bus = BusConnection::connect(system_bus, timeout_ms, &error);
+    bool found = bus && bus->has_owner(modem_manager_name, &error);
+    if (!found)
+        std::fprintf(stderr, "phone: no ModemManager (%s): the phone is simulated\n",
+                     bus ? "not on the system bus" : error.c_str());
+    return found ? "modemmanager" : "simulation";
 }
 
 void set_telephony(Telephony* backend) {

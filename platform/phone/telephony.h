@@ -7,8 +7,8 @@ namespace platform {
 
 // The handheld's telephony service: line devices with their calls, and phone
 // devices with their hook switch (the speakerphone). Backends implement
-// Telephony; telephony() gives the one of device.ini's [phone] (today only the
-// simulation, see phone_simulation.h).
+// Telephony; telephony() gives the one of device.ini's [phone]: the simulation
+// (telephony_simulation.h) or ModemManager and callaudiod (telephony_modem.h).
 //
 // Replies whose size varies (device capabilities, call lists, call status and
 // call information) are negotiated as the service's callers expect: the caller
@@ -165,5 +165,12 @@ Telephony& telephony();
 // Hands every later telephony() to the backend instead (not owned); null goes
 // back to the configured one.
 void set_telephony(Telephony* backend);
+
+// The backend that device.ini's [phone] backend names: "simulation" or
+// "modemmanager" as they stand; for "auto", "modemmanager" when ModemManager's
+// name has an owner on the system bus at that address (asked within
+// timeout_ms), else "simulation".
+std::string choose_phone_backend(const std::string& configured, const std::string& system_bus,
+                                 int timeout_ms);
 
 }  // namespace platform

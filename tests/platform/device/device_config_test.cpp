@@ -73,6 +73,17 @@ TEST(DeviceConfig, ReadsEveryEntry) {
     EXPECT_EQ(c.phone_backend, "simulation");
 }
 
+TEST(DeviceConfig, PhoneBackends) {
+    for (const char* backend : {"simulation", "modemmanager", "auto", "ModemManager"}) {
+        std::vector<std::string> errors;
+        DeviceConfig c = parse(std::string("[phone]\nbackend = ") + backend + "\n", &errors);
+        EXPECT_TRUE(errors.empty()) << backend;
+        std::string lower = backend;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(c.phone_backend, lower);
+    }
+}
+
 TEST(DeviceConfig, MalformedLinesAreNamedAndSkipped) {
     struct Case {
         std::string text;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// A message bus of its own, for tests and trials: a dbus-daemon started with a
+// configuration written into a fresh folder, listening on a socket there and
+// letting every local peer own any name. It never touches the machine's buses.
+class PrivateBus {
+  public:
+    PrivateBus() = default;
+    ~PrivateBus() { stop(); }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // Starts the daemon and waits (at most timeout_ms) for its address; false,
+    // with the reason on standard error, when dbus-daemon is missing or fails.
+    bool start(int timeout_ms = 5000);
+    // Ends the daemon and removes its folder.
+    void stop();
+
+    // The bus's address, empty while it does not run.
+    const std::string& address() const { return address_; }
+
+  private:
+    std::string folder_;
+    std::string address_;
+    int pid_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/phone/modem_calls.h"
+#include "platform/phone/modem_watcher.h"
+#include "platform/phone/telephony.h"
+#include "platform/system/mutex.h"
+
+namespace platform {
+
+class BusConnection;
+
+// callaudiod, the call-audio daemon of Linux phones, on the session bus.
+extern const char* const call_audio_name;  // "org.mobian_project.CallAudio"
+extern const char* const call_audio_path;  // "/org/mobian_project/CallAudio"
+
+// The telephony backend of a Linux phone: the calls are ModemManager's (system
+// bus), the speakerphone is callaudiod's (session bus).
+//
+// One line device, "Cellular Line", carries the modems' current calls, oldest
+// first; its call handles stand for the calls' objects while they exist. A
+// call's media mode is interactive voice (ModemManager's calls are voice
+// calls); its origin is inbound or outbound by its direction (unknown when the
+// modem does not tell), and its number is the caller id of an incoming call
+// and the called id of an outgoing one. Names are never given: the contacts
+// supply them.
+//
+// One phone device: its speaker hook switch calls callaudiod's EnableSpeaker
+// and then publishes the hardware state "Speaker" as callaudiod's SpeakerState
+// tells it.
+//
+// A bus or a service that is missing, slow or answering errors gives what a
+// phone with no call gives (the queries fail as for a call that has gone, the
+// speaker switch fails), bounded by the settings' timeout, with a line on
+// standard error.
+class TelephonyModem : public Telephony {
+  public:
+    // With watch, a ModemWatcher publishes the phone state while the backend
+    // lives.
+    explicit TelephonyModem(ModemSettings settings, bool watch = false);
+    ~TelephonyModem() override;
+
+    // Whether callaudiod says the speaker is on; false when it cannot be asked.
+    bool speaker_on();
+    // How many sessions, lines and phones are open now.
+    int open_handles();
+
+    TelResult line_initialize(const std::wstring& application, LineAppHandle* app,
+                              std::uint32_t* devices) override;
+    TelResult line_shutdown(LineAppHandle app) override;
+    TelResult line_negotiate_api_version(LineAppHandle app, std::uint32_t device, std::uint32_t low,
+                                         std::uint32_t high, std::uint32_t* version) override;
+    TelResult line_get_dev_caps(LineAppHandle app, std::uint32_t device, std::uint32_t version,
+                                LineDevCaps* caps) override;
+    TelResult line_open(LineAppHandle app, std::uint32_t device, std::uint32_t version,
+                        std::uint32_t privileges, LineHandle* line) override;
+    TelResult line_close(LineHandle line) override;
+    TelResult line_get_new_calls(LineHandle line, std::uint32_t select,
+                                 LineCallList* list) override;
+    TelResult line_get_call_status(CallHandle call, LineCallStatus* status) override;
+    TelResult line_get_call_info(CallHandle call, LineCallInfo* info) override;
+
+    TelResult phone_initialize(const std::wstring& application, std::uint32_t options,
+                               PhoneAppHandle* app, std::uint32_t* devices,
+                               std::uint32_t* version) override;
+    TelResult phone_shutdown(PhoneAppHandle app) override;
+    TelResult phone_negotiate_api_version(PhoneAppHandle app, std::uint32_t device,
+                                          std::uint32_t low, std::uint32_t high,
+                                          std::uint32_t* version) override;
+    TelResult phone_open(PhoneAppHandle app, std::uint32_t device, std::uint32_t version,
+                         std::uint32_t privilege, PhoneHandle* phone) override;
+    TelResult phone_set_hook_switch(PhoneHandle phone, std::uint32_t hook_devices,
+                                    std::uint32_t mode) override;
+    TelResult phone_close(PhoneHandle phone) override;
+
+  private:
+    // The bus, connected when first needed and again after it went away; null
+    // (said once per failure streak) when it cannot be had.
+    BusConnection* bus_locked(std::unique_ptr<BusConnection>& bus, const std::string& address,
+                              const char* which, bool& complained) REQUIRES(mutex_);
+    bool read_call_locked(CallHandle call, ModemCall* out) REQUIRES(mutex_);
+    bool read_speaker_locked(bool* on) REQUIRES(mutex_);
+
+    ModemSettings settings_;
+    std::unique_ptr<ModemWatcher> watcher_;
+
+    Mutex mutex_;
+    std::unique_ptr<BusConnection> system_ GUARDED_BY(mutex_);
+    std::unique_ptr<BusConnection> session_ GUARDED_BY(mutex_);
+    bool system_complained_ GUARDED_BY(mutex_) = false;
+    bool session_complained_ GUARDED_BY(mutex_) = false;
+    std::uint32_t next_handle_ GUARDED_BY(mutex_) = 1;
+    std::vector<std::uint32_t> line_apps_ GUARDED_BY(mutex_);
+    std::vector<std::uint32_t> phone_apps_ GUARDED_BY(mutex_);
+    std::map<LineHandle, LineAppHandle> lines_open_ GUARDED_BY(mutex_);
+    std::map<PhoneHandle, PhoneAppHandle> phones_open_ GUARDED_BY(mutex_);
+    // The call objects by their handles, and the way back.
+    std::map<CallHandle, std::string> call_paths_ GUARDED_BY(mutex_);
+    std::map<std::string, CallHandle> call_handles_ GUARDED_BY(mutex_);
+};
+
+}  // namespace platform
