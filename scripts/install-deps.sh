@@ -12,6 +12,8 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
   # An X server without a screen, for the smoke test of the real video path.
   xvfb
+  # GDBus for ModemManager and callaudiod; the tests start private buses.
+  libglib2.0-dev dbus-daemon
   # Tools that generate test fixtures and serve as reference encoders.
   sox lame vorbis-tools musepack-tools
 )

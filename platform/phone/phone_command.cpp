@@ -1,5 +1,10 @@
 #include "platform/phone/phone_command.h"
 
+#include <pthread.h>
+#include <signal.h>
+
+#include "platform/phone/modem_watcher.h"
+
 #include "platform/phone/simulated_phone.h"
 #include "platform/text/utf8.h"
 
@@ -9,7 +14,28 @@ namespace {
 const char* const kUsage =
     "usage: vellomir-phone incoming NUMBER [NAME]\n"
     "       vellomir-phone dial NUMBER [NAME]\n"
-    "       vellomir-phone answer | hangup | reset | status\n";
+    "       vellomir-phone answer | hangup | reset | status\n"
+    "       vellomir-phone watch\n";
+
+// Follows ModemManager until the process is asked to end.
+int watch_modems(std::ostream& out) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    // Blocked before the watcher's thread starts, so that it inherits the mask
+    // and the signals wait for sigwait below.
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    ModemWatcher watcher{ModemSettings()};
+    watcher.start();
+    out << "watching ModemManager's calls\n" << std::flush;
+    int signal_number = 0;
+    sigwait(&ending, &signal_number);
+    watcher.stop();
+    out << "published the phone state " << watcher.publications() << " times, started "
+        << watcher.programs_started() << " registered programs\n";
+    return 0;
+}
 
 }  // namespace
 
@@ -19,6 +45,13 @@ int run_phone_command(const std::vector<std::string>& args, std::ostream& out, s
         return 2;
     }
     const std::string& command = args[0];
+    if (command == "watch") {
+        if (args.size() != 1) {
+            err << kUsage;
+            return 2;
+        }
+        return watch_modems(out);
+    }
     SimulatedPhone phone;
     bool done = true;
     if (command == "incoming" || command == "dial") {

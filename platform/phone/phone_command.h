@@ -14,6 +14,9 @@ namespace platform {
 //   hangup                   the talking call ends
 //   reset                    every call ends
 //   status                   prints the phone's state
+//   watch                    on a Linux phone: follows ModemManager's calls and
+//                            publishes them as the phone state (so that the
+//                            registered programs start) until SIGINT or SIGTERM
 // Every change prints the status line afterwards; the programs registered for
 // the phone state are started as the state changes. Exit codes: 0 done, 1 there
 // was no call to answer or end, or the registry could not be written, 2 a usage

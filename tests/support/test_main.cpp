@@ -39,6 +39,18 @@ class DeviceSandbox {
 
 }  // namespace
 
+// ThreadSanitizer reads this when the test binary is built with it. GLib and
+// GIO are not built with it: their threads (GDBus's worker among them) hand
+// memory to each other under GLib's own futex locks, which the sanitizer cannot
+// see, so it takes a block that GLib allocated on one thread and freed on
+// another for a race. Only what those libraries call themselves is ignored;
+// every access of our own code, also to what GLib gives it, is still checked.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libglib-2.0.so\n"
+           "called_from_lib:libgio-2.0.so\n"
+           "called_from_lib:libgobject-2.0.so\n";
+}
+
 int main(int argc, char** argv) {
     DeviceSandbox sandbox;
     ::testing::InitGoogleTest(&argc, argv);
