@@ -4,8 +4,13 @@
 
 #include "core/log/log.h"
 #include "core/paths/path_text.h"
+#include "document/phone/app_notification.h"
 
 Document::Document() : Singleton<Document>(this) {
+    call_notification.set = [](const std::wstring& command_line) {
+        return set_app_notification(call_notification_name, command_line);
+    };
+    call_notification.stop = [] { return stop_app_notification(call_notification_name); };
     connect<AudioChunk>(&boost_filter, &level_meter);
     connect<AudioChunk>(&duration_counter, &active_buffer);
     load_first_things();

@@ -177,8 +177,8 @@ class Document : public Singleton<Document>,
 
     // The system notification that starts the program for a call: set
     // registers the command line, stop removes it; each true on success. The
-    // phone's notification service provides them; without them automatic call
-    // recording cannot be switched (tests put their own here).
+    // phone's notification service "Vellomir.Call" by default; tests put their
+    // own here.
     struct CallNotification {
         bool (*set)(const std::wstring& command_line) = nullptr;
         bool (*stop)() = nullptr;
