@@ -12,7 +12,25 @@
 #include "tests/support/run_program.h"
 #include "tests/support/wait.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// SDL's X11 driver loads Xlib and D-Bus, which keep blocks for the life of the
+// process and unload without freeing them; the leak check is off while the
+// window lives. Our own window code is checked by the tests on the dummy driver.
+struct HostLibrariesKeepTheirBlocks {
+#if defined(__SANITIZE_ADDRESS__)
+    HostLibrariesKeepTheirBlocks() {
+        __lsan_disable();
+    }
+    ~HostLibrariesKeepTheirBlocks() {
+        __lsan_enable();
+    }
+#endif
+};
 
 // An X server without a screen for the length of a test; number() is -1 when
 // it could not be started.
@@ -75,6 +93,7 @@ TEST(X11Window, OpensPresentsAndPumpsUnderXvfb) {
     setenv("DISPLAY", (":" + std::to_string(server.number())).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
 
+    HostLibrariesKeepTheirBlocks leaks_of_x11;
     platform::WindowId target =
         platform::create_window(L"main", [](const platform::Message&) { return std::intptr_t{0}; });
     {
