@@ -93,7 +93,7 @@ TEST(X11Window, OpensPresentsAndPumpsUnderXvfb) {
     setenv("DISPLAY", (":" + std::to_string(server.number())).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
 
-    HostLibrariesKeepTheirBlocks leaks_of_x11;
+    [[maybe_unused]] HostLibrariesKeepTheirBlocks leaks_of_x11;
     platform::WindowId target =
         platform::create_window(L"main", [](const platform::Message&) { return std::intptr_t{0}; });
     {
