@@ -181,13 +181,24 @@ class FreeTypeFont : public Font {
             return;
         FT_GlyphSlot slot = face_->glyph;
         FT_Pos advance = slot->advance.x;
-        if (embolden_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // The advance before rounding to whole pixels, in 26.6.
+        FT_Pos exact = slot->linearHoriAdvance >> 10;
+        const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
+        if (embolden_ && outline) {
             const FT_Pos strength = std::max<FT_Pos>(
                 32, FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24);
             FT_Outline_Embolden(&slot->outline, strength);
             advance += strength;
+            exact += strength;
         }
         g.advance = std::max(0, round_26_6(advance));
+        // Widths are whole pixels; what rounding adds to or takes from a glyph's
+        // cell is shared by its two sides, so that the ink of a text keeps its
+        // place within the advances that measuring reports (and centred text
+        // has centred ink).
+        if (outline && exact > 0)
+            FT_Outline_Translate(&slot->outline, (static_cast<FT_Pos>(g.advance) * 64 - exact) / 2,
+                                 0);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
             return;
         const FT_Bitmap& bm = slot->bitmap;
