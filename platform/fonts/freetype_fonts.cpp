@@ -267,7 +267,11 @@ FreeTypeBackend::FreeTypeBackend() : library_(std::make_shared<Library>()) {
     FcInit();
 }
 
-FreeTypeBackend::~FreeTypeBackend() = default;
+// Fontconfig keeps its configuration and caches until told to let go; the
+// fonts made keep only FreeType faces, so they may outlive this.
+FreeTypeBackend::~FreeTypeBackend() {
+    FcFini();
+}
 
 std::unique_ptr<Font> FreeTypeBackend::create_font(const FontRequest& request) {
     if (!library_->ft)
