@@ -36,6 +36,9 @@ bool HostFile::open(const std::wstring& device_path, OpenMode mode) {
         case OpenMode::read_write_open_always:
             flags |= O_RDWR | O_CREAT;
             break;
+        case OpenMode::read_write_existing:
+            flags |= O_RDWR;
+            break;
     }
     // Fails keeping the host's error of the call that failed.
     auto fail = [](int fd, std::uint32_t code) {

@@ -14,6 +14,7 @@ enum class OpenMode {
     write_create_always,     // write; created, or emptied when it exists
     write_open_always,       // write; created when missing, kept when it exists
     read_write_open_always,  // read and write; created when missing
+    read_write_existing,     // read and write; the file must exist
 };
 
 // A regular file of the device, opened through the mount table. Only regular
