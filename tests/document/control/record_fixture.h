@@ -8,6 +8,7 @@
 #include "core/registry/registry.h"
 #include "document/document/document.h"
 #include "document/settings/quality_presets.h"
+#include "platform/device/device_fs.h"
 #include "platform/text/utf8.h"
 #include "tests/document/document_fixture.h"
 #include "tests/support/media.h"
