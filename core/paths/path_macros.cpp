@@ -1,6 +1,7 @@
 #include "core/paths/path_macros.h"
 
 #include "core/log/log.h"
+#include "platform/device/running_program.h"
 #include "platform/device/shell_folders.h"
 
 namespace os {
@@ -72,7 +73,7 @@ std::wstring native_path(const std::wstring& path) {
 }
 
 std::wstring get_app_path() {
-    std::wstring path = platform::program_file;
+    std::wstring path = platform::running_program_file();
     if (path.size() >= 1024)
         gluck(L"get_app_path()", L"path is more then MAX_PATH long");
     return path;

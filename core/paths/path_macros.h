@@ -20,8 +20,9 @@ std::wstring expand_path(const std::wstring& path);
 // What every file, folder, library and shell call passes its path through.
 std::wstring native_path(const std::wstring& path);
 
-// The full device path of the running program file. A path of 1024 characters
-// or more is fatal.
+// The full device path of the running program file (the program's, or the
+// installer's while it runs; platform/device/running_program.h). A path of 1024
+// characters or more is fatal.
 std::wstring get_app_path();
 
 // The device folder of a special-folder number; empty when there is none.
