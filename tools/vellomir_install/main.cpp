@@ -1,0 +1,20 @@
+// vellomir-install: installs the program into the device in $VELLOMIR_DEVICE (or
+// the default device root) as the handheld's CAB installer would, and removes it
+// with --remove; see platform/installer/installer.h.
+#include <iostream>
+
+#include "platform/device/running_program.h"
+#include "platform/installer/installer.h"
+
+int main(int argc, char** argv) {
+    // The setup library's log and path macros name the installer, as on the handheld.
+    platform::set_running_program_file(L"\\Windows\\vellomir-install.exe");
+    platform::Package package;
+    package.source = VELLOMIR_PROGRAM_FOLDER;
+    package.setup_library = VELLOMIR_SETUP_LIBRARY;
+    // What the program reads from its own folder: the program file, its sounds,
+    // language files and keyboard table, the skins and the help pages.
+    package.entries = {L"vellomir", L"*.wav", L"*.lng", L"keyboard.txt", L"skins", L"help"};
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return platform::run_install_command(args, package, std::cout, std::cerr);
+}
