@@ -2,31 +2,6 @@
 
 namespace {
 
-struct AlignName {
-    int value;
-    const wchar_t* name;
-};
-
-const AlignName kHAligns[] = {
-    {HALIGN_LEFT, L"LEFT"},
-    {HALIGN_CENTER, L"CENTER"},
-    {HALIGN_RIGHT, L"RIGHT"},
-    {HALIGN_JUSTIFY, L"JUSTIFY"},
-};
-const AlignName kVAligns[] = {
-    {VALIGN_TOP, L"TOP"},
-    {VALIGN_CENTER, L"VCENTER"},
-    {VALIGN_BOTTOM, L"BOTTOM"},
-};
-
-template <size_t N>
-int align_of(const AlignName (&table)[N], const std::wstring& name, int fallback) {
-    for (const AlignName& a : table)
-        if (name == a.name)
-            return a.value;
-    return fallback;
-}
-
 // The space class: blank, tab, carriage return, line feed, vertical tab,
 // form feed.
 bool is_space(wchar_t c) {
@@ -34,14 +9,6 @@ bool is_space(wchar_t c) {
 }
 
 }  // namespace
-
-int parse_halign(const std::wstring& name) {
-    return align_of(kHAligns, name, HALIGN_CENTER);
-}
-
-int parse_valign(const std::wstring& name) {
-    return align_of(kVAligns, name, VALIGN_CENTER);
-}
 
 std::wstring expand_escapes(const std::wstring& text) {
     std::wstring out;

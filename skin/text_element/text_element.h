@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skin/elements/element.h"
+#include "skin/elements/old_text_element.h"
 #include "skin/input/gesture_tracker.h"
 #include "skin/render/geometry.h"
 #include "skin/text/font_handle.h"
@@ -67,12 +68,6 @@ struct TextLine {
     int height = 0;
     int descent = 0;  // the largest of its words
 };
-
-// The horizontal and vertical alignments by their skin names ("LEFT",
-// "CENTER", "RIGHT", "JUSTIFY"; "TOP", "VCENTER", "BOTTOM"), compared whole
-// and case-sensitively; an empty or unknown name gives CENTER or VCENTER.
-int parse_halign(const std::wstring& name);
-int parse_valign(const std::wstring& name);
 
 // The escapes that let a one-line language text hold what its file cannot:
 // "\n" a line feed, "\t" a tab, "\\" a backslash. Any other backslash, and

@@ -9,24 +9,6 @@ namespace {
 using test::TextFixture;
 using Words = std::vector<std::wstring>;
 
-TEST(TextElement, AlignmentNamesAreWholeAndCaseSensitive) {
-    const struct {
-        const wchar_t* name;
-        int h;
-        int v;
-    } cases[] = {
-        {L"LEFT", HALIGN_LEFT, VALIGN_CENTER},       {L"RIGHT", HALIGN_RIGHT, VALIGN_CENTER},
-        {L"JUSTIFY", HALIGN_JUSTIFY, VALIGN_CENTER}, {L"CENTER", HALIGN_CENTER, VALIGN_CENTER},
-        {L"TOP", HALIGN_CENTER, VALIGN_TOP},         {L"BOTTOM", HALIGN_CENTER, VALIGN_BOTTOM},
-        {L"VCENTER", HALIGN_CENTER, VALIGN_CENTER},  {L"left", HALIGN_CENTER, VALIGN_CENTER},
-        {L"LEFT ", HALIGN_CENTER, VALIGN_CENTER},    {L"", HALIGN_CENTER, VALIGN_CENTER},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(parse_halign(c.name), c.h) << c.name;
-        EXPECT_EQ(parse_valign(c.name), c.v) << c.name;
-    }
-}
-
 TEST(TextElement, EscapesNeverReachPastTheText) {
     const struct {
         std::wstring in, out;
