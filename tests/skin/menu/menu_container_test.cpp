@@ -76,6 +76,9 @@ class TestHost : public MenuHost {
     }
     std::wstring translate(const std::wstring& key) override { return L"[" + key + L"]"; }
     void show_form(Form* form, bool popup) override {
+        // Laid out to the whole screen, as the application does.
+        form->set_x(0, 100);
+        form->set_y(0, 100);
         shown = form;
         popups += popup;
     }
@@ -252,6 +255,8 @@ TEST_F(MenuContainerTest, FourButtonRowClosesFromInsideItsOwnTap) {
 TEST_F(MenuContainerTest, BackspaceClosesEvenWhileThePanelOpens) {
     menu->panel()->set_visibility_animation(create_animation(L"pop"));
     menu->show_menu(L"Main", L"", true);
+    ASSERT_TRUE(menu->panel()->visibility_animation()->is_running());
+    menu->update(0.01);
     EXPECT_TRUE(menu->on_key({KEY_BACKSPACE, true, true}));
     EXPECT_EQ(host.shown, nullptr);
     EXPECT_FALSE(menu->on_key({KEY_BACKSPACE, false, true}));
