@@ -11,6 +11,7 @@ namespace os {
 
 using platform::from_utf16;
 using platform::to_utf16;
+using platform::to_utf16_units;
 using platform::utf16_length;
 using platform::utf16le_to_wide;
 using platform::wide_to_utf16le;

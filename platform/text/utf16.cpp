@@ -40,21 +40,27 @@ char32_t little_endian_unit(const std::uint8_t* bytes, std::size_t i) {
 
 template <typename Emit>
 void encode(const std::wstring& text, Emit emit) {
+    char16_t units[2];
     for (wchar_t wc : text) {
-        auto c = static_cast<char32_t>(wc);
-        if (c > 0x10FFFF || is_high(c) || is_low(c))
-            c = kReplacement;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            emit(static_cast<char16_t>(0xD800 + (c >> 10)));
-            emit(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            emit(static_cast<char16_t>(c));
-        }
+        const int n = to_utf16_units(static_cast<char32_t>(wc), units);
+        for (int i = 0; i < n; ++i) emit(units[i]);
     }
 }
 
 }  // namespace
+
+int to_utf16_units(char32_t c, char16_t out[2]) {
+    if (c > 0x10FFFF || is_high(c) || is_low(c))
+        c = kReplacement;
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out[0] = static_cast<char16_t>(0xD800 + (c >> 10));
+        out[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        return 2;
+    }
+    out[0] = static_cast<char16_t>(c);
+    return 1;
+}
 
 std::u16string to_utf16(const std::wstring& text) {
     std::u16string out;

@@ -13,6 +13,9 @@ namespace platform {
 // pair, and a surrogate or a value beyond U+10FFFF becomes U+FFFD.
 std::u16string to_utf16(const std::wstring& text);
 
+// The one or two units of a single character, as to_utf16 makes them; the count.
+int to_utf16_units(char32_t c, char16_t out[2]);
+
 // Code points of UTF-16 units; a surrogate pair becomes one character and a lone
 // surrogate becomes U+FFFD.
 std::wstring from_utf16(const char16_t* units, std::size_t count);
