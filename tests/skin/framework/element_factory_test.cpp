@@ -19,9 +19,7 @@ struct Node {
         if (parent)
             parent->children.emplace_back(this);
     }
-    virtual ~Node() {
-        for (auto& child : children) child.release();
-    }
+    virtual ~Node() = default;
     Node* parent;
     std::vector<std::unique_ptr<Node>> children;
 };
