@@ -14,6 +14,8 @@ packages=(
   xvfb
   # GDBus for ModemManager and callaudiod; the tests start private buses.
   libglib2.0-dev dbus-daemon
+  # The skin tool reads PNG pictures.
+  libpng-dev
   # Tools that generate test fixtures and serve as reference encoders.
   sox lame vorbis-tools musepack-tools
 )
