@@ -6,12 +6,14 @@
 #include "core/base/shared_buffer.h"
 #include "core/base/types.h"
 #include "skin/framework/screen_info.h"
+#include "skin/language/dictionary.h"
 #include "skin/render/geometry.h"
 #include "skin/render/picture.h"
 #include "skin/store/skin_font.h"
 
 // The skin store: one compiled skin loaded whole into memory and queried in
-// place, with typed lookups by node and key.
+// place, with typed lookups by node and key. It is also the language table
+// (its Dictionary part), which a change of skin leaves as it is.
 //
 // Ownership: the store owns the file's bytes, the pictures, the fonts and the
 // strings. Node pointers, and the font, string and picture results that point
@@ -31,7 +33,7 @@ class SkinListener;
 // A node record inside a store's image; only ever handled by pointer.
 class SkinNode;
 
-class PropertiesImpl {
+class PropertiesImpl : public Dictionary {
   public:
     // An empty, invalid store.
     PropertiesImpl();
@@ -39,11 +41,12 @@ class PropertiesImpl {
     // Screens of 192 dots per inch or more double every point and picture
     // corner and make fonts at scale 2.
     PropertiesImpl(const std::wstring& path, const ScreenInfo& screen);
-    ~PropertiesImpl();
+    ~PropertiesImpl() override;
     PropertiesImpl(const PropertiesImpl&) = delete;
     PropertiesImpl& operator=(const PropertiesImpl&) = delete;
 
-    // Exchanges the skins; the listeners stay with their stores.
+    // Exchanges the skins; the language tables and the listeners stay with
+    // their stores.
     void swap(PropertiesImpl& other);
 
     bool is_valid() const { return header_ != nullptr; }

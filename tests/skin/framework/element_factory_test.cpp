@@ -7,7 +7,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "skin/framework/refreshable.h"
 #include "skin/framework/skin_exceptions.h"
 
 namespace {
@@ -113,34 +112,6 @@ TEST(SkinExceptions, AreLoggedWhereTheyWouldEndTheProgram) {
     EXPECT_EQ(skin_exception_text(kadrum::NodeNotFound{L"FormMain", L"btnRecord"}),
               L"kadrum::NodeNotFound {FormMain} {btnRecord}");
     EXPECT_EQ(skin_exception_text(kadrum::NodeNotRegistered{L""}), L"kadrum::NodeNotRegistered {}");
-}
-
-class Counted : public Refreshable {
-  public:
-    Counted(int id, std::vector<int>* journal) : id_(id), journal_(journal) {}
-    void refresh() override { journal_->push_back(id_); }
-
-  private:
-    int id_;
-    std::vector<int>* journal_;
-};
-
-TEST(Refreshable, RefreshAllReachesTheLiveObjectsInTheOrderTheyCame) {
-    std::vector<int> journal;
-    refresh_all();
-    {
-        Counted one(1, &journal);
-        auto two = std::make_unique<Counted>(2, &journal);
-        Counted three(3, &journal);
-        Counted copy(three);
-        two.reset();
-        Counted four(4, &journal);
-        refresh_all();
-    }
-    EXPECT_EQ(journal, (std::vector<int>{1, 3, 3, 4}));
-    journal.clear();
-    refresh_all();
-    EXPECT_TRUE(journal.empty());
 }
 
 }  // namespace

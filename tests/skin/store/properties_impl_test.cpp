@@ -27,7 +27,7 @@ node Alpha {
     string id = "alpha"
     string text = "line one\nline \"two\" \u0416"
     font font = "12 1 0 0 Tahoma"
-    font small = "8 0 0 0 Tahoma"
+    font small = "8 0 1 0 DejaVu Sans"
     picture frame = "pics/frame" 1 2 3 4 5 6 7 8 flag 1
     picture plain = "pics/plain"
     color fill = 10 20 30
@@ -44,6 +44,12 @@ node Zeta { string id = "zeta" }
 node Delta { string id = "delta" }
 node Epsilon { string id = "epsilon" }
 )";
+
+FontDesc bold_tahoma_12() {
+    FontDesc font(L"Tahoma", 12, 1);
+    font.bold = 1;
+    return font;
+}
 
 class PropertiesImplTest : public ::testing::Test {
   protected:
@@ -97,9 +103,11 @@ TEST_F(PropertiesImplTest, LoadsEveryKindOfValueAndFindsEveryNode) {
     EXPECT_EQ(store.get_string(a, L"missing", &fallback), &fallback);
     const SkinFont* font = store.get_font(a, L"font", nullptr);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->description, L"12 1 0 0 Tahoma");
+    EXPECT_EQ(*font, bold_tahoma_12());
     EXPECT_EQ(font->scale, 1);
-    EXPECT_EQ(store.get_font(a, L"small", nullptr)->description, L"8 0 0 0 Tahoma");
+    FontDesc small(L"DejaVu Sans", 8, 1);
+    small.italic = 1;
+    EXPECT_EQ(*store.get_font(a, L"small", nullptr), small);
     EXPECT_EQ(store.get_font(a, L"missing", font), font);
 
     Picture pic;
@@ -142,7 +150,9 @@ TEST_F(PropertiesImplTest, HighDensityScreensDoublePointsCornersAndFonts) {
     EXPECT_EQ(store.get_point(p, a, L"offset", {}), (Point{-6, 10}));
     EXPECT_EQ(store.get_point(p, a, L"size", {}), (Point{480, 640}));
     EXPECT_EQ(store.get_point(p, a, L"missing", {7, 8}), (Point{7, 8})) << "defaults stay";
-    EXPECT_EQ(store.get_font(a, L"font", nullptr)->scale, 2);
+    FontDesc doubled = bold_tahoma_12();
+    doubled.scale = 2;
+    EXPECT_EQ(*store.get_font(a, L"font", nullptr), doubled);
     Picture pic;
     store.get_picture(pic, a, L"frame", default_picture());
     EXPECT_EQ(pic.c0, (Point{2, 4}));
@@ -238,6 +248,16 @@ TEST_F(PropertiesImplTest, LoadSkinReplacesTheSkinOnlyWhenTheNewOneIsValid) {
     EXPECT_TRUE(Properties::load_skin(store, L"\\Skins\\other.skin", screen(96)));
     EXPECT_EQ(store.find_node(L"Alpha"), nullptr);
     EXPECT_EQ(store.get_int(store.find_node(L"Other"), L"x", 0), 1);
+}
+
+TEST_F(PropertiesImplTest, TheLanguageStaysWhenTheSkinChanges) {
+    test::write_host_file(device.host("Skins/english.lng"), "Record=Aufnahme\r\n");
+    PropertiesImpl store;
+    ASSERT_TRUE(store.reload(L"\\Skins\\english.lng"));
+    ASSERT_TRUE(Properties::load_skin(store, L"\\Skins\\main.skin", screen(96)));
+    EXPECT_EQ(store.translate(L"Record"), L"Aufnahme");
+    EXPECT_EQ(store.translate(L"Stop"), L"Stop");
+    EXPECT_EQ(store.path(), L"\\Skins\\english.lng");
 }
 
 TEST_F(PropertiesImplTest, LoadingLogsItsSteps) {
