@@ -6,6 +6,7 @@
 #include "skin/store/properties_impl.h"
 #include "skin/store/skin_decompiler.h"
 #include "tests/fuzz/fuzz_file.h"
+#include "tests/support/fake_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A heap copy of exactly the input, so that a read past its end is seen.
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ScreenInfo screen;
     screen.dpi = 192;
+    // Fonts of fixed widths: the host's fonts are not what is tested here.
+    static test::FakeFontBackend fonts{test::FakeFontSpec()};
     PropertiesImpl store(fuzz::input_file(data, size), screen);
     // A sound image may still name a picture that is not there.
     if (store.is_valid() && !sound)

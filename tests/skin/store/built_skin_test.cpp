@@ -3,6 +3,7 @@
 #include <string>
 
 #include "skin/store/properties_impl.h"
+#include "tests/support/fake_font.h"
 #include "tests/support/temp_device.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // picture, loads into a store.
 TEST(BuiltSkin, TheSampleSkinLoadsWithItsPicture) {
     test::TempDevice device;
+    test::FakeFontBackend fonts;
     const std::string built = VELLOMIR_BUILT_SKINS;
     for (const char* file : {"sample.skin", "pics/frame.bmp"})
         test::write_host_file(device.host(std::string("Program Files/Vellomir/skins/bin/") + file),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/skin/store/skin_fixture.h"
+#include "tests/support/fake_font.h"
 #include "tests/support/log_switch.h"
 #include "tests/support/temp_device.h"
 
@@ -68,6 +69,8 @@ class PropertiesImplTest : public ::testing::Test {
     }
 
     test::TempDevice device;
+    // Fonts of fixed widths: the store's fonts need no host fonts.
+    test::FakeFontBackend fonts{test::FakeFontSpec()};
 };
 
 TEST_F(PropertiesImplTest, LoadsEveryKindOfValueAndFindsEveryNode) {
@@ -103,11 +106,10 @@ TEST_F(PropertiesImplTest, LoadsEveryKindOfValueAndFindsEveryNode) {
     EXPECT_EQ(store.get_string(a, L"missing", &fallback), &fallback);
     const SkinFont* font = store.get_font(a, L"font", nullptr);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(*font, bold_tahoma_12());
-    EXPECT_EQ(font->scale, 1);
+    EXPECT_EQ(font->rep()->desc(), bold_tahoma_12());
     FontDesc small(L"DejaVu Sans", 8, 1);
     small.italic = 1;
-    EXPECT_EQ(*store.get_font(a, L"small", nullptr), small);
+    EXPECT_EQ(store.get_font(a, L"small", nullptr)->rep()->desc(), small);
     EXPECT_EQ(store.get_font(a, L"missing", font), font);
 
     Picture pic;
@@ -152,7 +154,7 @@ TEST_F(PropertiesImplTest, HighDensityScreensDoublePointsCornersAndFonts) {
     EXPECT_EQ(store.get_point(p, a, L"missing", {7, 8}), (Point{7, 8})) << "defaults stay";
     FontDesc doubled = bold_tahoma_12();
     doubled.scale = 2;
-    EXPECT_EQ(*store.get_font(a, L"font", nullptr), doubled);
+    EXPECT_EQ(store.get_font(a, L"font", nullptr)->rep()->desc(), doubled);
     Picture pic;
     store.get_picture(pic, a, L"frame", default_picture());
     EXPECT_EQ(pic.c0, (Point{2, 4}));

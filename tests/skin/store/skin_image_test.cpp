@@ -9,6 +9,7 @@
 #include "skin/store/properties_impl.h"
 #include "skin/store/skin_decompiler.h"
 #include "tests/skin/store/skin_fixture.h"
+#include "tests/support/fake_font.h"
 #include "tests/support/log_switch.h"
 #include "tests/support/temp_device.h"
 
@@ -65,6 +66,7 @@ class SkinImageTest : public ::testing::Test {
     }
 
     test::TempDevice device;
+    test::FakeFontBackend fonts;
     Image image;
 };
 
