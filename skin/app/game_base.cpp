@@ -1,0 +1,370 @@
+#include "skin/app/game_base.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/active/single_instance.h"
+#include "core/log/log.h"
+#include "core/text/text.h"
+#include "core/threads/thread.h"
+#include "platform/device/device_config.h"
+#include "platform/display/window_messages.h"
+#include "platform/registry/registry_store.h"
+#include "platform/time/clock.h"
+#include "skin/app/application.h"
+#include "skin/input/key_code.h"
+
+namespace {
+
+ScreenInfo measure_screen() {
+    ScreenInfo s;
+    const auto config = platform::device_config();
+    s.width = config->screen_width;
+    s.height = config->screen_height;
+    s.dpi = config->dpi;
+    s.rect = {0, 0, s.width, s.height};
+    return s;
+}
+
+}  // namespace
+
+GameBase::GameBase(::Application& app, const std::wstring& title)
+    : os::Application(title), app_(app) {
+    last_tick_ = platform::tick_count();
+    screen_ = measure_screen();
+    os::log() << platform::tick_count() << " GameBase 0\n";
+    hwnd_ = platform::create_window(
+        class_name(), [this](const platform::Message& m) { return window_procedure(m); });
+    window_ = platform::MainWindow::create(title, screen_.width, screen_.height, hwnd_);
+    if (!window_) {
+        // Nobody would ever see this program, and a later start would wait
+        // for it: let go of the lock and end.
+        os::log() << "GameBase: the main window cannot be made\n";
+        os::show_running_instance_close_bracket();
+        return;
+    }
+    os::log() << platform::tick_count() << " GameBase 5\n";
+    server_ = os::listen_for_other_instances(title, hwnd_);
+    // From here on a second start finds this window.
+    os::show_running_instance_close_bracket();
+    platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
+}
+
+GameBase::~GameBase() {
+    platform::kill_timer(hwnd_, kFrameTimer);
+    server_.reset();
+    command_lines_.clear();
+    display_.reset();
+    window_.reset();
+    if (hwnd_)
+        platform::destroy_window(hwnd_);
+}
+
+int GameBase::message_loop() {
+    for (;;) {
+        if (window_)
+            window_->pump_events();
+        platform::RegistryStore::instance().poll();
+        if (inactive_ || !display_) {
+            // Waits, but not so long that the host's events and the
+            // registry's watches are kept back.
+            switch (platform::wait_message(&msg_, 0, 0, 0, 10)) {
+                case platform::WaitResult::quit:
+                    return static_cast<int>(msg_.wparam);
+                case platform::WaitResult::message:
+                    platform::dispatch_message(msg_);
+                    break;
+                case platform::WaitResult::timeout:
+                case platform::WaitResult::failed:
+                    break;
+            }
+            continue;
+        }
+        if (platform::peek_message(&msg_, 0, 0, 0, true)) {
+            if (msg_.message == platform::WM_QUIT)
+                return static_cast<int>(msg_.wparam);
+            platform::dispatch_message(msg_);
+            continue;
+        }
+        tick(false);
+        os::sleep(0.01);
+    }
+}
+
+double GameBase::advance_clock(std::uint32_t now) {
+    const double dt = std::clamp(static_cast<std::uint32_t>(now - last_tick_) * 0.001, 0.001, 0.1);
+    last_tick_ = now;
+    return dt;
+}
+
+void GameBase::tick(bool skip_if_same_ms) {
+    const std::uint32_t now = platform::tick_count();
+    if (skip_if_same_ms && now == last_tick_)
+        return;
+    const double dt = advance_clock(now);
+    try {
+        app_.update(dt);
+        if (!app_.need_redraw(true) || !display_ || !display_->begin_frame())
+            return;
+        platform::PixelBuffer& back = display_->back_buffer();
+        frame_.recreate({back.width(), back.height()});
+        app_.draw(frame_);
+        const Surface* s = frame_.surface();
+        for (int y = 0; y < back.height() && s; ++y)
+            std::memcpy(reinterpret_cast<std::uint8_t*>(back.pixels()) + y * back.pitch(),
+                        s->row(y), static_cast<std::size_t>(back.width()) * 2);
+        display_->present();
+    } catch (const std::exception& e) {
+        // A broken skin node must not end the program in the middle of a frame.
+        os::log() << "GameBase::tick exception " << e.what() << "\n";
+    }
+}
+
+void GameBase::paint() {
+    if (!window_)
+        return;
+    window_->validate();
+    const ScreenInfo r = client_rect();
+    // A window of no size has nothing to show.
+    if (r.rect.w <= 0 || r.rect.h <= 0)
+        return;
+    frame_.recreate({r.rect.w, r.rect.h});
+    try {
+        app_.draw(frame_);
+    } catch (const std::exception& e) {
+        os::log() << "GameBase::paint exception " << e.what() << "\n";
+        return;
+    }
+    const Surface* s = frame_.surface();
+    if (s)
+        window_->present(s->pixels(), s->pitch(), s->width(), s->height());
+}
+
+void GameBase::key(const platform::Message& m, bool down) {
+    KeyEvent e;
+    e.code = key_code_from_vk(static_cast<unsigned>(m.wparam));
+    e.down = down;
+    e.first = !down || (m.lparam & platform::kKeyWasDown) == 0;
+    os::log() << (down ? "WM_KEYDOWN = " : "WM_KEYUP = ") << static_cast<u32>(m.wparam) << "("
+              << key_name(e.code) << ")"
+              << " lParam=" << static_cast<s64>(m.lparam) << " ticks=" << platform::tick_count()
+              << "\n";
+    ApplicationListener* listener = app_.listener();
+    if (!listener || !listener->on_key(e))
+        app_.on_key(e);
+}
+
+std::intptr_t GameBase::window_procedure(const platform::Message& m) {
+    using namespace platform;
+    msg_ = m;
+    ApplicationListener* listener = app_.listener();
+    switch (m.message) {
+        case WM_DESTROY:
+            post_quit_message(0);
+            return 0;
+        case WM_ACTIVATE:
+            if (m.wparam != 0) {
+                inactive_ = false;
+                if (listener)
+                    listener->on_activate();
+            } else {
+                inactive_ = true;
+                if (listener)
+                    listener->on_deactivate();
+            }
+            break;
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_CLOSE:
+            if (listener && !listener->can_close())
+                return 0;
+            // The window goes, and with it the loop.
+            post_quit_message(0);
+            return 0;
+        case WM_COPYDATA: {
+            std::wstring text;
+            if (server_ && server_->take(&text)) {
+                command_lines_.push_back(os::received_command_line(text));
+                post_message(hwnd_, kCommandLineMessage, 0, 0);
+            }
+            return 1;
+        }
+        case kCommandLineMessage:
+            if (!command_lines_.empty()) {
+                const std::wstring line = command_lines_.front();
+                command_lines_.pop_front();
+                if (listener)
+                    listener->on_other_instance_started(line);
+            }
+            return 0;
+        case WM_HELP:
+            if (listener)
+                listener->on_help();
+            break;
+        case WM_KEYDOWN:
+            key(m, true);
+            break;
+        case WM_KEYUP:
+            key(m, false);
+            break;
+        case WM_CHAR:
+            os::log() << "WM_CHAR=" << static_cast<u32>(m.wparam)
+                      << " lParam=" << static_cast<s64>(m.lparam) << " ticks=" << tick_count()
+                      << "\n";
+            if (m.wparam >= 32)
+                app_.on_char(std::wstring(1, static_cast<wchar_t>(m.wparam)));
+            break;
+        case WM_TIMER:
+            if (m.wparam == kFrameTimer && !inactive_ && !display_) {
+                try {
+                    app_.update(advance_clock(tick_count()));
+                } catch (const std::exception& e) {
+                    os::log() << "GameBase::on_timer exception " << e.what() << "\n";
+                }
+                if (window_)
+                    window_->invalidate();
+            }
+            return 0;
+        case WM_MOUSEMOVE: {
+            TouchEvent e;
+            e.x = point_x(m.lparam);
+            e.y = point_y(m.lparam);
+            e.time = m.time;
+            app_.on_touch_move(e);
+            break;
+        }
+        case WM_LBUTTONDOWN: {
+            release_x_ = release_y_ = kNoRelease;
+            if (window_)
+                window_->set_capture();
+            TouchEvent e;
+            e.x = point_x(m.lparam);
+            e.y = point_y(m.lparam);
+            e.time = m.time;
+            e.pressed = true;
+            app_.on_touch(e);
+            break;
+        }
+        case WM_LBUTTONUP:
+            release_x_ = point_x(m.lparam);
+            release_y_ = point_y(m.lparam);
+            // The release itself comes with the capture's end.
+            if (window_)
+                window_->release_capture();
+            break;
+        case WM_CAPTURECHANGED: {
+            TouchEvent e;
+            e.x = release_x_;
+            e.y = release_y_;
+            e.time = m.time;
+            e.pressed = false;
+            e.cancelled = release_x_ == kNoRelease && release_y_ == kNoRelease;
+            app_.on_touch(e);
+            break;
+        }
+        case WM_HOTKEY: {
+            const unsigned vk =
+                static_cast<unsigned>((static_cast<std::uint32_t>(m.lparam) >> 16) & 0xFFFF);
+            KeyEvent e;
+            e.code = key_code_from_vk(vk);
+            e.down = (m.lparam & kHotKeyUp) == 0;
+            e.first = true;
+            os::log() << "WM_HOTKEY = " << static_cast<u32>(m.wparam) << "(" << key_name(e.code)
+                      << ")"
+                      << " lParam=" << static_cast<s64>(m.lparam) << " ticks=" << tick_count()
+                      << "\n";
+            app_.on_key(e);
+            break;
+        }
+        default:
+            break;
+    }
+    return default_window_procedure(m);
+}
+
+void GameBase::quit() {
+    platform::post_quit_message(0);
+}
+
+void GameBase::minimize() {
+    if (window_)
+        window_->minimize();
+}
+
+void GameBase::restore() {
+    if (!window_)
+        return;
+    window_->restore();
+    window_->bring_to_front();
+}
+
+void GameBase::create_display() {
+    display_ = window_ ? platform::Display::open(*window_, orientation_) : nullptr;
+    if (!display_) {
+        // The frames go on through the window and its timer.
+        os::log() << "GameBase: no display, staying in window mode\n";
+        window_mode_ = true;
+        return;
+    }
+    platform::kill_timer(hwnd_, kFrameTimer);
+}
+
+void GameBase::enter_display_mode(int orientation) {
+    if (!window_mode_ && orientation == orientation_)
+        return;
+    orientation_ = orientation;
+    window_mode_ = false;
+    display_.reset();
+    if (focused_edit_)
+        return;
+    app_.force_redraw();
+    create_display();
+}
+
+void GameBase::enter_window_mode(bool show_taskbar) {
+    if (window_mode_ && show_taskbar_ == show_taskbar)
+        return;
+    window_mode_ = true;
+    show_taskbar_ = show_taskbar;
+    if (focused_edit_)
+        return;
+    app_.force_redraw();
+    display_.reset();
+    platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
+}
+
+void GameBase::set_gapi_input(bool on) {
+    gapi_input_ = on;
+}
+
+void GameBase::set_native_edit(EditElement* e, bool create_box) {
+    (void)create_box;
+    if ((focused_edit_ != nullptr) == (e != nullptr)) {
+        focused_edit_ = e;
+        return;
+    }
+    focused_edit_ = e;
+    app_.force_redraw();
+    if (e) {
+        // Typing is painted window-style.
+        display_.reset();
+        platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
+    } else if (!window_mode_) {
+        create_display();
+    }
+}
+
+ScreenInfo GameBase::client_rect() const {
+    ScreenInfo r = screen_;
+    if (display_ && !focused_edit_ && !window_mode_) {
+        r.width = display_->width();
+        r.height = display_->height();
+        r.orientation = display_->orientation();
+        r.rect = {0, 0, r.width, r.height};
+        return r;
+    }
+    // The device has no task bar or menu bar to leave room for.
+    r.rect = {0, 0, screen_.width, screen_.height};
+    return r;
+}

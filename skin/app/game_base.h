@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/active/application.h"
+#include "core/base/types.h"
+#include "platform/display/display.h"
+#include "platform/display/main_window.h"
+#include "platform/instance/instance_channel.h"
+#include "platform/messages/message_queue.h"
+#include "skin/framework/screen_info.h"
+#include "skin/render/render_surface.h"
+
+class Application;
+class EditElement;
+
+// The window object of the application shell: the main window, the message
+// loop, the window procedure and the display. It has two ways of showing a
+// frame: display mode, where the loop runs a frame whenever the queue is
+// empty (then sleeps 10 ms) and presents it through the display, and window
+// mode, where a 40 ms timer advances the forms and asks for a paint. Inactive
+// or without a display the loop waits for messages and costs nothing.
+//
+// Owned by the Application, which it calls for every frame and input event;
+// GUI thread only. When the main window cannot be made it lets go of the
+// single-instance lock, so that a later start is not kept waiting for a
+// program nobody sees, and the Application's run ends at once.
+class GameBase : public os::Application {
+  public:
+    GameBase(::Application& app, const std::wstring& title);
+    ~GameBase() override;
+
+    bool has_window() const { return window_ != nullptr; }
+    // Until WM_QUIT; its exit code.
+    int message_loop();
+    // One frame of display mode: the time since the last tick clamped to
+    // 0.001..0.1 s, the update, and a drawn and presented frame when one is
+    // needed. With skip_if_same_ms nothing happens in the millisecond of the
+    // last tick.
+    void tick(bool skip_if_same_ms);
+    // What the window procedure does with one message.
+    std::intptr_t window_procedure(const platform::Message& m);
+
+    void quit();
+    void minimize();
+    void restore();
+    void enter_display_mode(int orientation);
+    void enter_window_mode(bool show_taskbar);
+    void set_gapi_input(bool on);
+    void set_native_edit(EditElement* e, bool create_box);
+    EditElement* focused_edit() const { return focused_edit_; }
+    ScreenInfo client_rect() const;
+
+    platform::WindowId hwnd() const { return hwnd_; }
+    platform::MainWindow* main_window() { return window_.get(); }
+    platform::Display* display() { return display_.get(); }
+    bool window_mode() const { return window_mode_; }
+    bool inactive() const { return inactive_; }
+    const ScreenInfo& screen() const { return screen_; }
+
+    // The timer of window mode's frames.
+    static constexpr std::uintptr_t kFrameTimer = 1;
+    static constexpr std::uint32_t kFrameTimerMs = 40;
+    // Hands one queued command line of another start to the listener.
+    static constexpr unsigned kCommandLineMessage = platform::WM_USER + 34;
+    // Where the stylus was last lifted while no lift is known.
+    static constexpr int kNoRelease = -1000000;
+
+  private:
+    // The frame time of now, clamped, with last_tick_ moved on.
+    double advance_clock(std::uint32_t now);
+    void paint();
+    void key(const platform::Message& m, bool down);
+    void create_display();
+
+    ::Application& app_;
+    platform::Message msg_;
+    platform::WindowId hwnd_ = 0;
+    std::unique_ptr<platform::MainWindow> window_;
+    std::unique_ptr<platform::InstanceServer> server_;
+    bool inactive_ = false;
+    int release_x_ = kNoRelease;
+    int release_y_ = kNoRelease;
+    EditElement* focused_edit_ = nullptr;
+    std::uint32_t last_tick_ = 0;
+    std::unique_ptr<platform::Display> display_;
+    bool window_mode_ = true;
+    bool show_taskbar_ = true;
+    bool gapi_input_ = true;
+    int orientation_ = 0;
+    // The frame drawn for the display or a paint.
+    RenderSurface frame_;
+    std::deque<std::wstring> command_lines_;
+    ScreenInfo screen_;
+};
