@@ -12,6 +12,7 @@
 #include "platform/registry/registry_store.h"
 #include "platform/time/clock.h"
 #include "skin/app/application.h"
+#include "skin/framework/skin_exceptions.h"
 #include "skin/input/key_code.h"
 
 namespace {
@@ -102,7 +103,8 @@ void GameBase::tick(bool skip_if_same_ms) {
     if (skip_if_same_ms && now == last_tick_)
         return;
     const double dt = advance_clock(now);
-    try {
+    // A skin that lacks what a screen needs costs a log line, not the program.
+    run_catching_skin_exceptions("GameBase::tick", [&] {
         app_.update(dt);
         if (!app_.need_redraw(true) || !display_ || !display_->begin_frame())
             return;
@@ -114,10 +116,7 @@ void GameBase::tick(bool skip_if_same_ms) {
             std::memcpy(reinterpret_cast<std::uint8_t*>(back.pixels()) + y * back.pitch(),
                         s->row(y), static_cast<std::size_t>(back.width()) * 2);
         display_->present();
-    } catch (const std::exception& e) {
-        // A broken skin node must not end the program in the middle of a frame.
-        os::log() << "GameBase::tick exception " << e.what() << "\n";
-    }
+    });
 }
 
 void GameBase::paint() {
@@ -129,12 +128,8 @@ void GameBase::paint() {
     if (r.rect.w <= 0 || r.rect.h <= 0)
         return;
     frame_.recreate({r.rect.w, r.rect.h});
-    try {
-        app_.draw(frame_);
-    } catch (const std::exception& e) {
-        os::log() << "GameBase::paint exception " << e.what() << "\n";
+    if (!run_catching_skin_exceptions("GameBase::paint", [&] { app_.draw(frame_); }))
         return;
-    }
     const Surface* s = frame_.surface();
     if (s)
         window_->present(s->pixels(), s->pitch(), s->width(), s->height());
@@ -217,11 +212,8 @@ std::intptr_t GameBase::window_procedure(const platform::Message& m) {
             break;
         case WM_TIMER:
             if (m.wparam == kFrameTimer && !inactive_ && !display_) {
-                try {
-                    app_.update(advance_clock(tick_count()));
-                } catch (const std::exception& e) {
-                    os::log() << "GameBase::on_timer exception " << e.what() << "\n";
-                }
+                const double dt = advance_clock(tick_count());
+                run_catching_skin_exceptions("GameBase::on_timer", [&] { app_.update(dt); });
                 if (window_)
                     window_->invalidate();
             }
