@@ -12,9 +12,11 @@
 #include "audio/filters/level_meter.h"
 #include "audio/sessions/play_session.h"
 #include "audio/sessions/record_session.h"
+#include "core/active/program_exit.h"
 #include "core/active/timer.h"
 #include "core/base/singleton.h"
 #include "core/files/folder_scanner.h"
+#include "document/calls/call_monitor.h"
 #include "document/document/document_listener.h"
 #include "document/document/track_info.h"
 #include "document/phone/phone_speaker.h"
@@ -44,10 +46,12 @@
 // document/settings/document_settings.cpp, the list in
 // document/recordings/document_recordings.cpp, recording and the tick in
 // document/control/document_recording.cpp, playback in
-// document/control/document_playback.cpp.
+// document/control/document_playback.cpp, the calls in
+// document/calls/document_calls.cpp.
 class Document : public Singleton<Document>,
                  public virtual FolderScannerListener,
-                 public virtual TimerListener {
+                 public virtual TimerListener,
+                 public CallMonitorListener {
   public:
     Document();
     ~Document() override;
@@ -136,6 +140,18 @@ class Document : public Singleton<Document>,
     // file or the player does not start.
     bool play(const std::wstring& path, s32 position);
 
+    // --- calls ---
+    // A call began talking: a call recording when auto_record is set, and the
+    // speakerphone on when it is set and a recording runs.
+    void on_call_start(const std::wstring& name, const std::wstring& number, int kind) override;
+    // The call ended: its recording stops, and a program started for the call
+    // ends with it, also when its recording never started.
+    void on_call_stop() override;
+    // A command line of the start or of a second start: "call..." records the
+    // call, "record..." starts a recording or toggles its pause; the prefix
+    // counts, exactly and case-sensitively. Anything else is ignored.
+    void on_command(const std::wstring& command_line);
+
     // The sounds of the start and the end of a recording.
     static const wchar_t* const start_sound;  // "%app_path%/Voicbeep.wav"
     static const wchar_t* const end_sound;    // "%app_path%/RecEnd.wav"
@@ -172,6 +188,10 @@ class Document : public Singleton<Document>,
     bool speaker_on = false;
 
     Timer timer{this};
+    // Watches the phone for calls; this Document is its listener.
+    CallMonitor call_monitor{this};
+    // What ends the program (the application shell); null: nobody to ask.
+    os::ProgramExit* program_exit = nullptr;
 
     static constexpr double tick_seconds = 0.2;
 
@@ -186,6 +206,11 @@ class Document : public Singleton<Document>,
     CallNotification call_notification;
 
   private:
+    // A call recording was asked for and did not start, so that the end of
+    // the call finds no recording of its own.
+    bool call_record_failed_ = false;
+    // Starts the call recording; the speakerphone follows the setting.
+    void record_call(const std::wstring& name, const std::wstring& number, int kind);
     // The per-recording links and the recorder, for record and append; plays
     // the start sound. True when the recorder started.
     bool start_record_chain(s32 channels, s32 rate, s32 bits);
