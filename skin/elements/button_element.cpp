@@ -3,6 +3,7 @@
 #include "skin/elements/find_as.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/input/form.h"
+#include "skin/store/properties_impl.h"
 
 ButtonElement::ButtonElement(Element* parent) : Element(parent) {
     if (form())
@@ -130,4 +131,16 @@ void bind_button(ButtonElement*& out, Element* container, const std::wstring& id
                  ButtonListener* listener) {
     if (!find_button(out, container, id, listener))
         throw kadrum::NodeNotFound{container ? container->id() : std::wstring(), id};
+}
+
+void ButtonElement::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+    find_pictures();
+    static const std::wstring empty;
+    bind_key_ = KEY_NONE;
+    const std::wstring* key = props.get_string(node, L"bind_key", &empty);
+    if (!key->empty())
+        parse_key_name(*key, bind_key_);
+    set_text(props.translate(*props.get_string(node, L"text", &empty)));
+    update_pictures();
 }

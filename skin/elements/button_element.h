@@ -22,6 +22,9 @@ class ButtonElement : public Element {
     explicit ButtonElement(Element* parent);
     ~ButtonElement() override;
 
+    // The pictures, "bind_key" (no key for an unknown name) and the
+    // translated "text".
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     void on_enabled_changed(bool effective) override;
     void on_visible_changed(bool effective) override;
     void on_touch_move(const TouchEvent& e) override;

@@ -3,6 +3,7 @@
 #include "core/log/log.h"
 #include "core/text/text.h"
 #include "skin/framework/skin_exceptions.h"
+#include "skin/store/properties_impl.h"
 
 CheckboxElement::CheckboxElement(Element* parent) : Element(parent), state_listener_(this) {}
 
@@ -67,4 +68,12 @@ void CheckboxElement::StateButtonListener::on_click(ButtonElement* sender, const
         owner_->checkbox_listener_->on_click(owner_, e);
     else
         owner_->next_state(true);
+}
+
+void CheckboxElement::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+    const int count = props.get_int(node, L"states", 2);
+    static const std::wstring empty;
+    text_ = props.translate(*props.get_string(node, L"text", &empty));
+    bind_states(count);
 }

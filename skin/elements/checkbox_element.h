@@ -16,6 +16,8 @@ class CheckboxElement : public Element {
     explicit CheckboxElement(Element* parent);
     ~CheckboxElement() override;
 
+    // "states" (2 when missing), the translated "text", then bind_states.
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     // Binds count state buttons (a count below 1 is taken as 1, with a log
     // line) and shows the one of the current state with the text. Throws
     // kadrum::NodeNotFound for a missing "#state_" + i.

@@ -1,5 +1,7 @@
 #include "skin/elements/color_element.h"
 
+#include "skin/store/properties_impl.h"
+
 #include "skin/render/span_filter.h"
 
 u16 rgb565(const Color& c) {
@@ -14,4 +16,10 @@ void ColorElement::set_color(const Color& color) {
 void ColorElement::draw(RenderSurface& target, const Point& origin) {
     FillFilter fill(rgb565(color_));
     target.apply_filter(origin, size(), fill);
+}
+
+void ColorElement::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+    props.get_color(color_, node, L"color", Color{0, 0, 0, 255});
+    invalidate();
 }

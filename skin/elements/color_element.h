@@ -10,6 +10,8 @@ class ColorElement : public Element {
   public:
     explicit ColorElement(Element* parent) : Element(parent) {}
 
+    // "color", black when the node has none.
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     void draw(RenderSurface& target, const Point& origin) override;
 
     const Color& color() const { return color_; }

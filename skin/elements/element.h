@@ -14,6 +14,8 @@
 #include "skin/render/render_surface.h"
 
 class Form;
+class PropertiesImpl;
+class SkinNode;
 
 // The base of every visible thing of a screen. Elements form a tree on the
 // GUI thread:
@@ -58,6 +60,12 @@ class Element {
     virtual void add_child(Element* child);
     // Every occurrence; the child is not deleted.
     virtual void remove_child(Element* child);
+    // Reads the element's keys from its skin node and builds its children
+    // with the element factory (kadrum::NodeNotRegistered for an unknown
+    // "type"; the children made before stay). Subclasses read their own keys
+    // after this. A key the node lacks keeps the element's current value, so
+    // an element loaded again keeps what the new node does not say.
+    virtual void load(PropertiesImpl& props, const SkinNode* node);
     virtual void set_enabled(bool enabled);
     virtual void on_enabled_changed(bool effective);
     virtual void set_visible(bool visible);
@@ -78,6 +86,9 @@ class Element {
     virtual bool on_key(const KeyEvent& e);
     // One typed character.
     virtual bool on_char(const std::wstring& text);
+
+    // A child of the class the node's "type" names, loaded from the node.
+    void load_child(PropertiesImpl& props, const SkinNode* child_node);
 
     // --- Layout -------------------------------------------------------------
     // The cached measure, measured first when invalid.
@@ -188,3 +199,9 @@ class Element {
     std::vector<Element*> children_;  // owned
     int table_ratio_ = 0;
 };
+
+// The descendant of container with that id: its geometry listener becomes
+// listener (which may be null) and out receives it; kadrum::NodeNotFound
+// (container's id, id), out unchanged, when there is none.
+void bind_element(Element*& out, Element* container, const std::wstring& id,
+                  ElementListener* listener);

@@ -1,5 +1,7 @@
 #include "skin/elements/image.h"
 
+#include "skin/store/properties_impl.h"
+
 #include <algorithm>
 
 Image::Image(Element* parent) : Element(parent) {}
@@ -50,4 +52,11 @@ void Image::measure_y(Measure& out) {
         out.size = std::max(out.size, full);
         out.min = std::max(out.min, full);
     }
+}
+
+void Image::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+    props.get_picture(picture_, node, L"src", default_picture());
+    set_alpha(props.get_int(node, L"alpha", -1));
+    set_grow(props.get_int(node, L"grow", 0) != 0);
 }

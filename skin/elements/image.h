@@ -15,6 +15,8 @@ class Image : public Element {
     explicit Image(Element* parent);
     ~Image() override;
 
+    // "src", "alpha" (-1 when missing) and "grow".
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     void draw(RenderSurface& target, const Point& origin) override;
     void measure_x(Measure& out) override;
     void measure_y(Measure& out) override;

@@ -1,5 +1,8 @@
 #include "skin/elements/old_text_element.h"
 
+#include "skin/store/properties_impl.h"
+#include "skin/text/default_font.h"
+
 #include <algorithm>
 
 OldTextElement::OldTextElement(Element* parent) : Element(parent) {}
@@ -88,4 +91,20 @@ void OldTextElement::measure_y(Measure& out) {
         out.size = std::max(out.size, text_size().y);
         out.min = std::max(out.min, text_size().y);
     }
+}
+
+void OldTextElement::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+    const SkinFont* font = props.get_font(node, L"font", nullptr);
+    font_ = font ? FontHandle(*font) : default_font();
+    static const std::wstring empty;
+    const std::wstring* text = props.get_string(node, L"text", &empty);
+    text_ = props.translate(*text);
+    text_size_ = {-1, -1};
+    grow_ = props.get_int(node, L"grow", 0) != 0;
+    props.get_color(color_, node, L"color", Color{0, 0, 0, 255});
+    halign_ = parse_halign(*props.get_string(node, L"halign", &empty));
+    valign_ = parse_valign(*props.get_string(node, L"valign", &empty));
+    wrap_ = props.get_int(node, L"wrap", 0) != 0;
+    invalidate_layout();
 }

@@ -15,6 +15,9 @@ class OldTextElement : public Element {
     explicit OldTextElement(Element* parent);
     ~OldTextElement() override;
 
+    // "font" (the framework's default font when missing), the translated
+    // "text", "grow", "color" (black), "halign", "valign" and "wrap".
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     // Takes the text when id is the element's own, then passes it on.
     void set_text_of(const std::wstring& id, const std::wstring& text) override;
     void draw(RenderSurface& target, const Point& origin) override;

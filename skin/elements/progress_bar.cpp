@@ -65,3 +65,8 @@ void ProgressBar::arrange_y() {
         child->set_y(y() + offset, size);
     }
 }
+
+void ProgressBar::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+    find_line();
+}

@@ -11,6 +11,8 @@ class ProgressBar : public Element {
   public:
     explicit ProgressBar(Element* parent) : Element(parent) {}
 
+    // The children, then find_line.
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     void arrange_x() override;
     void arrange_y() override;
 

@@ -1,5 +1,7 @@
 #include "skin/input/form.h"
 
+#include "skin/store/properties_impl.h"
+
 #include <algorithm>
 
 // Marks a dispatch in progress: elements unregistered meanwhile are
@@ -121,4 +123,14 @@ bool Form::on_char(const std::wstring& text) {
         if (still_here(element) && takes_input(element) && element->on_char(text))
             return true;
     return false;
+}
+
+bool Form::load_from_skin(PropertiesImpl& props, const std::wstring& node_name) {
+    const SkinNode* node = props.find_node(node_name);
+    if (!node)
+        return false;
+    clear_tree();
+    load(props, node);
+    invalidate_layout();
+    return true;
 }

@@ -25,6 +25,11 @@ class Form : public Element {
     // From the input list and the capture.
     void unregister_input(Element* e);
 
+    // Builds the tree anew from the skin's top-level node of that name,
+    // keeping the form's own place, visibility and listeners; false, with
+    // nothing changed, when the skin has no such node.
+    bool load_from_skin(PropertiesImpl& props, const std::wstring& node_name);
+
     // Hiding hands every captured element a cancelled release.
     void set_visible(bool visible) override;
     void on_touch_move(const TouchEvent& e) override;

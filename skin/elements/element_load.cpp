@@ -1,0 +1,65 @@
+#include <string>
+
+#include "skin/animation/animation.h"
+#include "skin/elements/element.h"
+#include "skin/framework/element_factory.h"
+#include "skin/framework/skin_exceptions.h"
+#include "skin/store/properties_impl.h"
+
+namespace {
+
+const std::wstring& string_of(PropertiesImpl& props, const SkinNode* node, const wchar_t* key) {
+    static const std::wstring empty;
+    const std::wstring* found = props.get_string(node, key, &empty);
+    return found ? *found : empty;
+}
+
+int anchor_of(PropertiesImpl& props, const SkinNode* node, const wchar_t* key) {
+    int mode = BOTH_SIDE;
+    const std::wstring& name = string_of(props, node, key);
+    parse_anchor_mode(mode, name.data(), name.data() + name.size());
+    return mode;
+}
+
+}  // namespace
+
+void Element::load(PropertiesImpl& props, const SkinNode* node) {
+    id_ = string_of(props, node, L"id");
+    set_anchors(anchor_of(props, node, L"anchor_x"), anchor_of(props, node, L"anchor_y"));
+
+    Point bmin, bmax, design;
+    props.get_point(bmin, node, L"border_min", border_min_);
+    props.get_point(bmax, node, L"border_max", border_max_);
+    props.get_point(design, node, L"design_size", design_size_);
+    set_borders(bmin, bmax);
+    set_design_size(design);
+
+    table_ratio_ = props.get_int(node, L"table_ratio", table_ratio_);
+    const bool caching = props.get_int(node, L"cache", cache_enabled_ ? 1 : 0) != 0;
+    if (caching)
+        set_cache(true, props.get_int(node, L"cache_alpha", -1));
+    else if (cache_enabled_)
+        set_cache(false);
+
+    const int count = props.child_count(node);
+    children_.reserve(children_.size() + size_t(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) load_child(props, props.child(node, i));
+
+    const std::wstring& animation = string_of(props, node, L"visibility_animation");
+    if (!animation.empty())
+        set_visibility_animation(create_animation(animation));
+}
+
+void Element::load_child(PropertiesImpl& props, const SkinNode* child_node) {
+    Element* child = create_element(string_of(props, child_node, L"type"), this);
+    child->load(props, child_node);
+}
+
+void bind_element(Element*& out, Element* container, const std::wstring& id,
+                  ElementListener* listener) {
+    Element* found = container ? container->find(id) : nullptr;
+    if (!found)
+        throw kadrum::NodeNotFound{container ? container->id() : std::wstring(), id};
+    found->set_listener(listener);
+    out = found;
+}
