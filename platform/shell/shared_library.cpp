@@ -5,7 +5,10 @@
 namespace platform {
 
 SharedLibrary::SharedLibrary(const std::string& host_path) {
-    handle_ = dlopen(host_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped until the process ends: a library with its own copy of this
+    // layer holds objects for the life of the process (the registry store, the
+    // sharing rule), which an unmapped library would leave unreachable.
+    handle_ = dlopen(host_path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle_) {
         const char* why = dlerror();
         error_ = why ? why : "cannot load " + host_path;

@@ -5,7 +5,9 @@
 namespace platform {
 
 // A shared library of the host (the installer's setup library), loaded with its
-// own symbols kept to itself and unloaded when the object goes.
+// own symbols kept to itself. Its functions are reachable while the object
+// lives; the library itself stays mapped until the process ends, when its
+// global objects are destroyed.
 class SharedLibrary {
   public:
     explicit SharedLibrary(const std::string& host_path);
