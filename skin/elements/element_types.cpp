@@ -11,6 +11,7 @@
 #include "skin/elements/old_text_element.h"
 #include "skin/elements/progress_bar.h"
 #include "skin/framework/element_factory.h"
+#include "skin/text_element/text_element.h"
 
 namespace {
 
@@ -20,15 +21,11 @@ struct Entry {
 };
 
 const Entry entries[] = {
-    {L"node", make_element<Element>},
-    {L"color", make_element<ColorElement>},
-    {L"image", make_element<Image>},
-    {L"htable", make_element<HTableElement>},
-    {L"vtable", make_element<VTableElement>},
-    {L"button", make_element<ButtonElement>},
-    {L"checkbox", make_element<CheckboxElement>},
-    {L"progress", make_element<ProgressBar>},
-    {L"oldtext", make_element<OldTextElement>},
+    {L"node", make_element<Element>},         {L"text", make_element<TextElement>},
+    {L"color", make_element<ColorElement>},   {L"image", make_element<Image>},
+    {L"htable", make_element<HTableElement>}, {L"vtable", make_element<VTableElement>},
+    {L"button", make_element<ButtonElement>}, {L"checkbox", make_element<CheckboxElement>},
+    {L"progress", make_element<ProgressBar>}, {L"oldtext", make_element<OldTextElement>},
     {L"clip", make_element<ClipElement>},
 };
 

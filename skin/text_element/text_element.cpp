@@ -1,5 +1,8 @@
 #include "skin/text_element/text_element.h"
 
+#include "skin/store/properties_impl.h"
+#include "skin/text/default_font.h"
+
 namespace {
 
 // The space class: blank, tab, carriage return, line feed, vertical tab,
@@ -146,6 +149,40 @@ void TextElement::set_style(const TextStyle& style) {
     if (style_.grow_min)
         style_.grow = true;
     caret_color_ = style_.color;
+}
+
+void TextElement::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+
+    static const std::wstring empty;
+    auto string_of = [&](const wchar_t* key) -> const std::wstring& {
+        const std::wstring* found = props.get_string(node, key, &empty);
+        return found ? *found : empty;
+    };
+    TextStyle s;
+    const SkinFont* font = props.get_font(node, L"font", nullptr);
+    s.font = font ? *font : default_font();
+    props.get_color(s.color, node, L"color", s.color);
+    s.halign = parse_halign(string_of(L"halign"));
+    s.valign = parse_valign(string_of(L"valign"));
+    s.wrap = props.get_int(node, L"wrap", 0) != 0;
+    s.grow = props.get_int(node, L"grow", 0) != 0;
+    s.grow_min = props.get_int(node, L"grow_min", 0) != 0;
+    set_style(s);
+    bind_icons();
+
+    // A node loaded again adds its words after the old ones; the text then no
+    // longer tells the words, so the next set_text parses whatever it gets.
+    const bool had_words = !words_.empty();
+    text_ = expand_escapes(props.translate(string_of(L"text")));
+    parse(text_, style_.font, style_.color, int(words_.size()), words_.end());
+    appended_ = had_words;
+
+    caret_word_index_ = 0;
+    caret_word_ = words_.begin();
+    caret_char_ = 0;
+    caret_wrapped_ = false;
+    invalidate_layout();
 }
 
 void TextElement::bind_icons() {

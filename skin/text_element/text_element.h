@@ -104,6 +104,13 @@ class TextElement : public Element, public Refreshable {
     ~TextElement() override;
 
     // --- Element ----------------------------------------------------------
+    // The base's keys, then the style ("font", the framework's default font
+    // when missing; "color", black; "halign"/"valign", centred when missing
+    // or not a name; "wrap", "grow", "grow_min"), the icons, and the
+    // translated "text" with its escapes expanded, parsed after any words
+    // already there. The caret goes to the start; layout waits for the first
+    // arrange_x.
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     void set_text_of(const std::wstring& id, const std::wstring& text) override;
     void draw(RenderSurface& target, const Point& origin) override;
     void arrange_x() override;
