@@ -120,6 +120,12 @@ const SkinNode* PropertiesImpl::child(const SkinNode* node, int i) const {
     return node_of(SkinImageView(header_).child(bytes_of(node), u32(i)));
 }
 
+bool PropertiesImpl::has_records(const SkinNode* node, skin_format::Kind kind) const {
+    if (!header_ || !node || kind < 0 || kind >= KIND_COUNT)
+        return false;
+    return SkinImageView::record_count(bytes_of(node), kind) > 0;
+}
+
 const u8* PropertiesImpl::record(const SkinNode* node, int kind, const std::wstring& key) const {
     if (!header_ || !node)
         return nullptr;

@@ -10,6 +10,7 @@
 #include "skin/render/geometry.h"
 #include "skin/render/picture.h"
 #include "skin/store/skin_font.h"
+#include "skin/store/skin_format.h"
 
 // The skin store: one compiled skin loaded whole into memory and queried in
 // place, with typed lookups by node and key. It is also the language table
@@ -58,6 +59,10 @@ class PropertiesImpl : public Dictionary {
     int child_count(const SkinNode* node) const;
     // The i-th child (0 <= i < child_count).
     const SkinNode* child(const SkinNode* node, int i) const;
+    // Whether the node's array of that kind holds at least one record, whatever
+    // its names: some loads change a group of values only when the node says
+    // anything of that kind. False for a null node or a store without skin.
+    bool has_records(const SkinNode* node, skin_format::Kind kind) const;
 
     // Typed lookups in the node's own array of that type; a missing key, a
     // null node or a store without skin gives the default. Names compare

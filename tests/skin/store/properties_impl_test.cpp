@@ -180,6 +180,33 @@ TEST_F(PropertiesImplTest, PicturesOutliveTheSkinThatMadeThem) {
     EXPECT_EQ(kept.bitmap->size(), (Point{8, 9}));
 }
 
+TEST_F(PropertiesImplTest, ANodeSaysWhichKindsOfRecordsItHolds) {
+    PropertiesImpl store(L"\\Skins\\main.skin", screen(96));
+    ASSERT_TRUE(store.is_valid());
+    using skin_format::Kind;
+    const Kind kinds[] = {skin_format::INTEGERS, skin_format::FONTS,    skin_format::POINTS,
+                          skin_format::STRINGS,  skin_format::PICTURES, skin_format::COLORS};
+    struct Case {
+        const SkinNode* node;
+        std::vector<bool> held;  // in the order of kinds
+    };
+    const SkinNode* alpha = store.find_node(L"Alpha");
+    const Case cases[] = {
+        {alpha, {true, true, true, true, true, true}},
+        {store.find_node(L"Gamma"), {true, false, false, false, false, false}},
+        {store.find_node(L"Eta"), {false, false, false, true, false, false}},
+        {store.child(store.child(alpha, 0), 0), {false, false, false, true, false, false}},
+        {nullptr, {false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases)
+        for (size_t k = 0; k < 6; ++k)
+            EXPECT_EQ(store.has_records(c.node, kinds[k]), c.held[k]) << k;
+    EXPECT_FALSE(store.has_records(alpha, skin_format::KIND_COUNT));
+    EXPECT_FALSE(store.has_records(alpha, Kind(-1)));
+    PropertiesImpl empty;
+    EXPECT_FALSE(empty.has_records(alpha, skin_format::INTEGERS));
+}
+
 TEST_F(PropertiesImplTest, ASkinWithoutNodesLoadsAndFindsNothing) {
     write_skin("empty.skin", test::compile_text(L""));
     PropertiesImpl store(L"\\Skins\\empty.skin", screen(96));
