@@ -330,8 +330,11 @@ void Element::set_cache(bool enabled, int alpha) {
     invalidate();
     if (enabled)
         cache_op_ = alpha != -1 ? make_alpha_op(alpha).clone() : std::make_unique<PixelOpCopy>();
-    else
+    else {
+        // No operator stays behind to be handed to a later animation.
+        cache_op_.reset();
         cache_.recreate({0, 0});
+    }
 }
 
 void Element::set_visibility_animation(std::unique_ptr<Animation> animation) {

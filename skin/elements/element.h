@@ -63,8 +63,11 @@ class Element {
     // Reads the element's keys from its skin node and builds its children
     // with the element factory (kadrum::NodeNotRegistered for an unknown
     // "type"; the children made before stay). Subclasses read their own keys
-    // after this. A key the node lacks keeps the element's current value, so
-    // an element loaded again keeps what the new node does not say.
+    // after this. The id and anchors are always read; the borders and design
+    // size only when the node holds a point record, the table ratio and the
+    // cache only when it holds an integer or font record (else the element
+    // keeps them, as a form loaded again does); an empty animation name keeps
+    // the animation, an unknown one removes it.
     virtual void load(PropertiesImpl& props, const SkinNode* node);
     virtual void set_enabled(bool enabled);
     virtual void on_enabled_changed(bool effective);
@@ -155,7 +158,8 @@ class Element {
     bool is_dirty() const { return dirty_; }
     bool is_layout_pending() const { return layout_pending_; }
 
-    // Caching through a copy (alpha -1) or make_alpha_op(alpha).
+    // Caching through a copy (alpha -1) or make_alpha_op(alpha); turning it
+    // off releases the cache and its operator.
     void set_cache(bool enabled, int alpha = -1);
     bool cache_enabled() const { return cache_enabled_; }
     PixelOp* cache_op() const { return cache_op_.get(); }

@@ -27,19 +27,26 @@ void Element::load(PropertiesImpl& props, const SkinNode* node) {
     id_ = string_of(props, node, L"id");
     set_anchors(anchor_of(props, node, L"anchor_x"), anchor_of(props, node, L"anchor_y"));
 
-    Point bmin, bmax, design;
-    props.get_point(bmin, node, L"border_min", border_min_);
-    props.get_point(bmax, node, L"border_max", border_max_);
-    props.get_point(design, node, L"design_size", design_size_);
-    set_borders(bmin, bmax);
-    set_design_size(design);
-
-    table_ratio_ = props.get_int(node, L"table_ratio", table_ratio_);
-    const bool caching = props.get_int(node, L"cache", cache_enabled_ ? 1 : 0) != 0;
-    if (caching)
-        set_cache(true, props.get_int(node, L"cache_alpha", -1));
-    else if (cache_enabled_)
-        set_cache(false);
+    // Each group is read as a whole, and only when the node holds anything of
+    // its kinds: a node that says nothing of them keeps what the element had
+    // (a form loaded again keeps its borders), one that says something resets
+    // what it leaves out to the defaults.
+    if (props.has_records(node, skin_format::POINTS)) {
+        Point bmin, bmax, design;
+        props.get_point(bmin, node, L"border_min", Point{0, 0});
+        props.get_point(design, node, L"design_size", Point{0, 0});
+        props.get_point(bmax, node, L"border_max", Point{0, 0});
+        set_borders(bmin, bmax);
+        set_design_size(design);
+    }
+    if (props.has_records(node, skin_format::INTEGERS) ||
+        props.has_records(node, skin_format::FONTS)) {
+        table_ratio_ = props.get_int(node, L"table_ratio", 0);
+        if (props.get_int(node, L"cache", 0) != 0)
+            set_cache(true, props.get_int(node, L"cache_alpha", -1));
+        else if (cache_enabled_ || cache_op_)
+            set_cache(false);
+    }
 
     const int count = props.child_count(node);
     children_.reserve(children_.size() + size_t(count > 0 ? count : 0));
