@@ -294,6 +294,20 @@ TEST_F(ElementLoad, BindElementFindsDeepAndNamesBothIdsWhenMissing) {
     // The container itself is never what is found.
     EXPECT_THROW(bind_element(out, &form, L"screen", nullptr), kadrum::NodeNotFound);
     EXPECT_THROW(bind_element(out, form.find(L"panel"), L"btnTop", nullptr), kadrum::NodeNotFound);
+
+    // A button binding takes only a button: another element of that id is
+    // missing to it.
+    ButtonElement* button = nullptr;
+    try {
+        bind_button(button, &form, L"panel", nullptr);
+        FAIL() << "no throw";
+    } catch (const kadrum::NodeNotFound& error) {
+        EXPECT_EQ(error.container_id, L"screen");
+        EXPECT_EQ(error.child_id, L"panel");
+    }
+    EXPECT_EQ(button, nullptr);
+    bind_button(button, &form, L"btnDeep", nullptr);
+    EXPECT_EQ(button, form.find(L"btnDeep"));
 }
 
 TEST_F(ElementLoad, AFormLoadedAgainDropsItsOldTreeAndItsCaptureButKeepsItsPlace) {
