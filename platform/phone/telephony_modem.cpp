@@ -20,14 +20,6 @@ const char* const kCallAudioInterface = "org.mobian_project.CallAudio";
 // callaudiod's CallAudioSpeakerState for a speaker that is on.
 constexpr std::uint32_t kSpeakerOn = 1;
 
-bool contains(const std::vector<std::uint32_t>& list, std::uint32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void erase(std::vector<std::uint32_t>& list, std::uint32_t value) {
-    list.erase(std::remove(list.begin(), list.end(), value), list.end());
-}
-
 }  // namespace
 
 TelephonyModem::TelephonyModem(ModemSettings settings, bool watch)
@@ -62,57 +54,19 @@ BusConnection* TelephonyModem::bus_locked(std::unique_ptr<BusConnection>& bus,
     return bus.get();
 }
 
-int TelephonyModem::open_handles() {
-    MutexLock guard(mutex_);
-    return static_cast<int>(line_apps_.size() + phone_apps_.size() + lines_open_.size() +
-                            phones_open_.size());
-}
-
-TelResult TelephonyModem::line_initialize(const std::wstring&, LineAppHandle* app,
-                                          std::uint32_t* devices) {
-    if (!app || !devices)
-        return tel_error_bad_argument;
-    MutexLock guard(mutex_);
-    *app = next_handle_++;
-    line_apps_.push_back(*app);
-    *devices = 1;
-    return tel_ok;
-}
-
-TelResult TelephonyModem::line_shutdown(LineAppHandle app) {
-    MutexLock guard(mutex_);
-    if (!contains(line_apps_, app))
-        return tel_error_bad_handle;
-    erase(line_apps_, app);
-    for (auto it = lines_open_.begin(); it != lines_open_.end();)
-        it = it->second == app ? lines_open_.erase(it) : std::next(it);
-    if (lines_open_.empty()) {
+void TelephonyModem::line_shutdown_done_locked() {
+    if (lines_open_locked().empty()) {
         call_paths_.clear();
         call_handles_.clear();
     }
-    return tel_ok;
-}
-
-TelResult TelephonyModem::line_negotiate_api_version(LineAppHandle app, std::uint32_t device,
-                                                     std::uint32_t low, std::uint32_t high,
-                                                     std::uint32_t* version) {
-    MutexLock guard(mutex_);
-    if (!contains(line_apps_, app))
-        return tel_error_bad_handle;
-    if (device != 0)
-        return tel_error_bad_device;
-    return negotiate_tel_version(low, high, version);
 }
 
 TelResult TelephonyModem::line_get_dev_caps(LineAppHandle app, std::uint32_t device,
                                             std::uint32_t version, LineDevCaps* caps) {
     MutexLock guard(mutex_);
-    if (!contains(line_apps_, app))
-        return tel_error_bad_handle;
-    if (device != 0)
-        return tel_error_bad_device;
-    if (version < tel_version_low || version > tel_version_high)
-        return tel_error_incompatible_version;
+    TelResult checked = check_line_locked(app, device, &version, TelStep::line_get_dev_caps);
+    if (checked != tel_ok)
+        return checked;
     ReplyLayout layout(sizeof(LineDevCaps));
     LineDevCaps fixed;
     fixed.line_name = layout.add_text(kCellularLine);
@@ -120,31 +74,10 @@ TelResult TelephonyModem::line_get_dev_caps(LineAppHandle app, std::uint32_t dev
     return layout.write(caps, fixed, [](LineDevCaps& f) { f.line_name = TelText(); });
 }
 
-TelResult TelephonyModem::line_open(LineAppHandle app, std::uint32_t device, std::uint32_t version,
-                                    std::uint32_t, LineHandle* line) {
-    if (!line)
-        return tel_error_bad_argument;
-    MutexLock guard(mutex_);
-    if (!contains(line_apps_, app))
-        return tel_error_bad_handle;
-    if (device != 0)
-        return tel_error_bad_device;
-    if (version < tel_version_low || version > tel_version_high)
-        return tel_error_incompatible_version;
-    *line = next_handle_++;
-    lines_open_[*line] = app;
-    return tel_ok;
-}
-
-TelResult TelephonyModem::line_close(LineHandle line) {
-    MutexLock guard(mutex_);
-    return lines_open_.erase(line) ? tel_ok : tel_error_bad_handle;
-}
-
 TelResult TelephonyModem::line_get_new_calls(LineHandle line, std::uint32_t select,
                                              LineCallList* list) {
     MutexLock guard(mutex_);
-    if (!lines_open_.count(line))
+    if (!open_line_locked(line))
         return tel_error_bad_handle;
     if (select != line_call_select_line)
         return tel_error_bad_argument;
@@ -160,7 +93,7 @@ TelResult TelephonyModem::line_get_new_calls(LineHandle line, std::uint32_t sele
     std::map<std::string, CallHandle> back;
     for (const ModemCall& c : calls) {
         auto known = call_handles_.find(c.path);
-        CallHandle handle = known != call_handles_.end() ? known->second : next_handle_++;
+        CallHandle handle = known != call_handles_.end() ? known->second : new_handle_locked();
         handles.push_back(handle);
         paths[handle] = c.path;
         back[c.path] = handle;
@@ -168,17 +101,7 @@ TelResult TelephonyModem::line_get_new_calls(LineHandle line, std::uint32_t sele
     // Handles of calls that have gone are forgotten with them.
     call_paths_ = std::move(paths);
     call_handles_ = std::move(back);
-    ReplyLayout layout(sizeof(LineCallList));
-    LineCallList fixed;
-    fixed.call_count = static_cast<std::uint32_t>(handles.size());
-    if (!handles.empty()) {
-        std::string bytes(handles.size() * sizeof(CallHandle), '\0');
-        std::memcpy(&bytes[0], handles.data(), bytes.size());
-        TelText part = layout.add(bytes);
-        fixed.calls_offset = part.offset;
-        fixed.calls_size = part.size;
-    }
-    return layout.write(list, fixed, [](LineCallList& f) { f.calls_offset = f.calls_size = 0; });
+    return write_call_list(handles, list);
 }
 
 bool TelephonyModem::read_call_locked(CallHandle call, ModemCall* out) {
@@ -227,57 +150,6 @@ TelResult TelephonyModem::line_get_call_info(CallHandle call, LineCallInfo* info
     });
 }
 
-TelResult TelephonyModem::phone_initialize(const std::wstring&, std::uint32_t, PhoneAppHandle* app,
-                                           std::uint32_t* devices, std::uint32_t* version) {
-    if (!app || !devices || !version)
-        return tel_error_bad_argument;
-    MutexLock guard(mutex_);
-    if (*version < tel_version_low)
-        return tel_error_incompatible_version;
-    *version = std::min(*version, tel_version_high);
-    *app = next_handle_++;
-    phone_apps_.push_back(*app);
-    *devices = 1;
-    return tel_ok;
-}
-
-TelResult TelephonyModem::phone_shutdown(PhoneAppHandle app) {
-    MutexLock guard(mutex_);
-    if (!contains(phone_apps_, app))
-        return tel_error_bad_handle;
-    erase(phone_apps_, app);
-    for (auto it = phones_open_.begin(); it != phones_open_.end();)
-        it = it->second == app ? phones_open_.erase(it) : std::next(it);
-    return tel_ok;
-}
-
-TelResult TelephonyModem::phone_negotiate_api_version(PhoneAppHandle app, std::uint32_t device,
-                                                      std::uint32_t low, std::uint32_t high,
-                                                      std::uint32_t* version) {
-    MutexLock guard(mutex_);
-    if (!contains(phone_apps_, app))
-        return tel_error_bad_handle;
-    if (device != 0)
-        return tel_error_bad_device;
-    return negotiate_tel_version(low, high, version);
-}
-
-TelResult TelephonyModem::phone_open(PhoneAppHandle app, std::uint32_t device,
-                                     std::uint32_t version, std::uint32_t, PhoneHandle* phone) {
-    if (!phone)
-        return tel_error_bad_argument;
-    MutexLock guard(mutex_);
-    if (!contains(phone_apps_, app))
-        return tel_error_bad_handle;
-    if (device != 0)
-        return tel_error_bad_device;
-    if (version < tel_version_low || version > tel_version_high)
-        return tel_error_incompatible_version;
-    *phone = next_handle_++;
-    phones_open_[*phone] = app;
-    return tel_ok;
-}
-
 bool TelephonyModem::read_speaker_locked(bool* on) {
     BusConnection* bus =
         bus_locked(session_, settings_.session_bus, "session", session_complained_);
@@ -308,10 +180,9 @@ TelResult TelephonyModem::phone_set_hook_switch(PhoneHandle phone, std::uint32_t
     TelResult result = tel_ok;
     {
         MutexLock guard(mutex_);
-        if (!phones_open_.count(phone))
+        if (!open_phone_locked(phone))
             return tel_error_bad_handle;
-        if (!(hook_devices & phone_hook_device_speaker) ||
-            (mode != phone_hook_mode_onhook && mode != phone_hook_mode_speaker))
+        if (!hook_request_valid(hook_devices, mode))
             return tel_error_bad_argument;
         BusConnection* bus =
             bus_locked(session_, settings_.session_bus, "session", session_complained_);
@@ -337,11 +208,6 @@ TelResult TelephonyModem::phone_set_hook_switch(PhoneHandle phone, std::uint32_t
         set_state_value(RegistryRoot::local_machine, hardware_state_key, L"Speaker",
                         registry_dword(on ? 1 : 0));
     return result;
-}
-
-TelResult TelephonyModem::phone_close(PhoneHandle phone) {
-    MutexLock guard(mutex_);
-    return phones_open_.erase(phone) ? tel_ok : tel_error_bad_handle;
 }
 
 }  // namespace platform

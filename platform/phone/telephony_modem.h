@@ -8,8 +8,7 @@
 
 #include "platform/phone/modem_calls.h"
 #include "platform/phone/modem_watcher.h"
-#include "platform/phone/telephony.h"
-#include "platform/system/mutex.h"
+#include "platform/phone/telephony_handles.h"
 
 namespace platform {
 
@@ -38,7 +37,7 @@ extern const char* const call_audio_path;  // "/org/mobian_project/CallAudio"
 // phone with no call gives (the queries fail as for a call that has gone, the
 // speaker switch fails), bounded by the settings' timeout, with a line on
 // standard error.
-class TelephonyModem : public Telephony {
+class TelephonyModem : public TelephonyHandles {
   public:
     // With watch, a ModemWatcher publishes the phone state while the backend
     // lives.
@@ -47,38 +46,24 @@ class TelephonyModem : public Telephony {
 
     // Whether callaudiod says the speaker is on; false when it cannot be asked.
     bool speaker_on();
-    // How many sessions, lines and phones are open now.
-    int open_handles();
 
-    TelResult line_initialize(const std::wstring& application, LineAppHandle* app,
-                              std::uint32_t* devices) override;
-    TelResult line_shutdown(LineAppHandle app) override;
-    TelResult line_negotiate_api_version(LineAppHandle app, std::uint32_t device, std::uint32_t low,
-                                         std::uint32_t high, std::uint32_t* version) override;
     TelResult line_get_dev_caps(LineAppHandle app, std::uint32_t device, std::uint32_t version,
                                 LineDevCaps* caps) override;
-    TelResult line_open(LineAppHandle app, std::uint32_t device, std::uint32_t version,
-                        std::uint32_t privileges, LineHandle* line) override;
-    TelResult line_close(LineHandle line) override;
     TelResult line_get_new_calls(LineHandle line, std::uint32_t select,
                                  LineCallList* list) override;
     TelResult line_get_call_status(CallHandle call, LineCallStatus* status) override;
     TelResult line_get_call_info(CallHandle call, LineCallInfo* info) override;
 
-    TelResult phone_initialize(const std::wstring& application, std::uint32_t options,
-                               PhoneAppHandle* app, std::uint32_t* devices,
-                               std::uint32_t* version) override;
-    TelResult phone_shutdown(PhoneAppHandle app) override;
-    TelResult phone_negotiate_api_version(PhoneAppHandle app, std::uint32_t device,
-                                          std::uint32_t low, std::uint32_t high,
-                                          std::uint32_t* version) override;
-    TelResult phone_open(PhoneAppHandle app, std::uint32_t device, std::uint32_t version,
-                         std::uint32_t privilege, PhoneHandle* phone) override;
     TelResult phone_set_hook_switch(PhoneHandle phone, std::uint32_t hook_devices,
                                     std::uint32_t mode) override;
-    TelResult phone_close(PhoneHandle phone) override;
 
   private:
+    // One line device and one phone device.
+    std::uint32_t line_devices_locked() const override REQUIRES(mutex_) { return 1; }
+    std::uint32_t phone_devices_locked() const override REQUIRES(mutex_) { return 1; }
+    // A shutdown that closed the last open line forgets the call handles.
+    void line_shutdown_done_locked() override REQUIRES(mutex_);
+
     // The bus, connected when first needed and again after it went away; null
     // (said once per failure streak) when it cannot be had.
     BusConnection* bus_locked(std::unique_ptr<BusConnection>& bus, const std::string& address,
@@ -89,16 +74,10 @@ class TelephonyModem : public Telephony {
     ModemSettings settings_;
     std::unique_ptr<ModemWatcher> watcher_;
 
-    Mutex mutex_;
     std::unique_ptr<BusConnection> system_ GUARDED_BY(mutex_);
     std::unique_ptr<BusConnection> session_ GUARDED_BY(mutex_);
     bool system_complained_ GUARDED_BY(mutex_) = false;
     bool session_complained_ GUARDED_BY(mutex_) = false;
-    std::uint32_t next_handle_ GUARDED_BY(mutex_) = 1;
-    std::vector<std::uint32_t> line_apps_ GUARDED_BY(mutex_);
-    std::vector<std::uint32_t> phone_apps_ GUARDED_BY(mutex_);
-    std::map<LineHandle, LineAppHandle> lines_open_ GUARDED_BY(mutex_);
-    std::map<PhoneHandle, PhoneAppHandle> phones_open_ GUARDED_BY(mutex_);
     // The call objects by their handles, and the way back.
     std::map<CallHandle, std::string> call_paths_ GUARDED_BY(mutex_);
     std::map<std::string, CallHandle> call_handles_ GUARDED_BY(mutex_);

@@ -1,7 +1,6 @@
 #include "platform/phone/telephony_simulation.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/notifications/state_notifications.h"
 #include "platform/phone/tel_reply.h"
@@ -10,14 +9,6 @@ namespace platform {
 namespace {
 
 const wchar_t* const kCellularLine = L"Cellular Line";
-
-bool contains(const std::vector<std::uint32_t>& list, std::uint32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void erase(std::vector<std::uint32_t>& list, std::uint32_t value) {
-    list.erase(std::remove(list.begin(), list.end(), value), list.end());
-}
 
 std::uint32_t call_state(CallState state) {
     switch (state) {
@@ -66,10 +57,12 @@ std::uint32_t TelephonySimulation::hook_mode(std::uint32_t device) {
     return device < hook_modes_.size() ? hook_modes_[device] : 0;
 }
 
-int TelephonySimulation::open_handles() {
-    MutexLock guard(mutex_);
-    return static_cast<int>(line_apps_.size() + phone_apps_.size() + lines_open_.size() +
-                            phones_open_.size());
+std::uint32_t TelephonySimulation::line_devices_locked() const {
+    return static_cast<std::uint32_t>(lines_.size());
+}
+
+std::uint32_t TelephonySimulation::phone_devices_locked() const {
+    return static_cast<std::uint32_t>(hook_modes_.size());
 }
 
 bool TelephonySimulation::fails_locked(TelStep step, std::uint32_t device) {
@@ -92,7 +85,7 @@ bool TelephonySimulation::is_cellular_locked(std::uint32_t device) const {
 bool TelephonySimulation::find_call_locked(CallHandle call, SimulatedCall* out) {
     // A call exists for whoever has a line open on the cellular line.
     bool watched = false;
-    for (const auto& entry : lines_open_)
+    for (const auto& entry : lines_open_locked())
         watched = watched || is_cellular_locked(entry.second.device);
     if (!watched || call == 0)
         return false;
@@ -105,53 +98,12 @@ bool TelephonySimulation::find_call_locked(CallHandle call, SimulatedCall* out) 
     return false;
 }
 
-TelResult TelephonySimulation::line_initialize(const std::wstring&, LineAppHandle* app,
-                                               std::uint32_t* devices) {
-    if (!app || !devices)
-        return tel_error_bad_argument;
-    MutexLock guard(mutex_);
-    if (fails_locked(TelStep::line_initialize, 0))
-        return tel_error_failed;
-    *app = next_handle_++;
-    line_apps_.push_back(*app);
-    *devices = static_cast<std::uint32_t>(lines_.size());
-    return tel_ok;
-}
-
-TelResult TelephonySimulation::line_shutdown(LineAppHandle app) {
-    MutexLock guard(mutex_);
-    if (!contains(line_apps_, app))
-        return tel_error_bad_handle;
-    erase(line_apps_, app);
-    for (auto it = lines_open_.begin(); it != lines_open_.end();)
-        it = it->second.app == app ? lines_open_.erase(it) : std::next(it);
-    return tel_ok;
-}
-
-TelResult TelephonySimulation::line_negotiate_api_version(LineAppHandle app, std::uint32_t device,
-                                                          std::uint32_t low, std::uint32_t high,
-                                                          std::uint32_t* version) {
-    MutexLock guard(mutex_);
-    if (!contains(line_apps_, app))
-        return tel_error_bad_handle;
-    if (device >= lines_.size())
-        return tel_error_bad_device;
-    if (fails_locked(TelStep::line_negotiate, device))
-        return tel_error_failed;
-    return negotiate_tel_version(low, high, version);
-}
-
 TelResult TelephonySimulation::line_get_dev_caps(LineAppHandle app, std::uint32_t device,
                                                  std::uint32_t version, LineDevCaps* caps) {
     MutexLock guard(mutex_);
-    if (!contains(line_apps_, app))
-        return tel_error_bad_handle;
-    if (device >= lines_.size())
-        return tel_error_bad_device;
-    if (version < tel_version_low || version > tel_version_high)
-        return tel_error_incompatible_version;
-    if (fails_locked(TelStep::line_get_dev_caps, device))
-        return tel_error_failed;
+    TelResult checked = check_line_locked(app, device, &version, TelStep::line_get_dev_caps);
+    if (checked != tel_ok)
+        return checked;
     ReplyLayout layout(sizeof(LineDevCaps));
     LineDevCaps fixed;
     fixed.line_name = layout.add_text(lines_[device]);
@@ -159,53 +111,20 @@ TelResult TelephonySimulation::line_get_dev_caps(LineAppHandle app, std::uint32_
     return layout.write(caps, fixed, [](LineDevCaps& f) { f.line_name = TelText(); });
 }
 
-TelResult TelephonySimulation::line_open(LineAppHandle app, std::uint32_t device,
-                                         std::uint32_t version, std::uint32_t, LineHandle* line) {
-    if (!line)
-        return tel_error_bad_argument;
-    MutexLock guard(mutex_);
-    if (!contains(line_apps_, app))
-        return tel_error_bad_handle;
-    if (device >= lines_.size())
-        return tel_error_bad_device;
-    if (version < tel_version_low || version > tel_version_high)
-        return tel_error_incompatible_version;
-    if (fails_locked(TelStep::line_open, device))
-        return tel_error_failed;
-    *line = next_handle_++;
-    lines_open_[*line] = Open{app, device};
-    return tel_ok;
-}
-
-TelResult TelephonySimulation::line_close(LineHandle line) {
-    MutexLock guard(mutex_);
-    return lines_open_.erase(line) ? tel_ok : tel_error_bad_handle;
-}
-
 TelResult TelephonySimulation::line_get_new_calls(LineHandle line, std::uint32_t select,
                                                   LineCallList* list) {
     MutexLock guard(mutex_);
-    auto open = lines_open_.find(line);
-    if (open == lines_open_.end())
+    const Open* open = open_line_locked(line);
+    if (!open)
         return tel_error_bad_handle;
     if (select != line_call_select_line)
         return tel_error_bad_argument;
-    if (fails_locked(TelStep::line_get_new_calls, open->second.device))
+    if (fails_locked(TelStep::line_get_new_calls, open->device))
         return tel_error_failed;
     std::vector<CallHandle> handles;
-    if (is_cellular_locked(open->second.device))
+    if (is_cellular_locked(open->device))
         for (const SimulatedCall& c : SimulatedPhone().calls()) handles.push_back(c.id);
-    ReplyLayout layout(sizeof(LineCallList));
-    LineCallList fixed;
-    fixed.call_count = static_cast<std::uint32_t>(handles.size());
-    if (!handles.empty()) {
-        std::string bytes(handles.size() * sizeof(CallHandle), '\0');
-        std::memcpy(&bytes[0], handles.data(), bytes.size());
-        TelText part = layout.add(bytes);
-        fixed.calls_offset = part.offset;
-        fixed.calls_size = part.size;
-    }
-    return layout.write(list, fixed, [](LineCallList& f) { f.calls_offset = f.calls_size = 0; });
+    return write_call_list(handles, list);
 }
 
 TelResult TelephonySimulation::line_get_call_status(CallHandle call, LineCallStatus* status) {
@@ -244,91 +163,26 @@ TelResult TelephonySimulation::line_get_call_info(CallHandle call, LineCallInfo*
     });
 }
 
-TelResult TelephonySimulation::phone_initialize(const std::wstring&, std::uint32_t,
-                                                PhoneAppHandle* app, std::uint32_t* devices,
-                                                std::uint32_t* version) {
-    if (!app || !devices || !version)
-        return tel_error_bad_argument;
-    MutexLock guard(mutex_);
-    if (fails_locked(TelStep::phone_initialize, 0))
-        return tel_error_failed;
-    if (*version < tel_version_low)
-        return tel_error_incompatible_version;
-    *version = std::min(*version, tel_version_high);
-    *app = next_handle_++;
-    phone_apps_.push_back(*app);
-    *devices = static_cast<std::uint32_t>(hook_modes_.size());
-    return tel_ok;
-}
-
-TelResult TelephonySimulation::phone_shutdown(PhoneAppHandle app) {
-    MutexLock guard(mutex_);
-    if (!contains(phone_apps_, app))
-        return tel_error_bad_handle;
-    erase(phone_apps_, app);
-    for (auto it = phones_open_.begin(); it != phones_open_.end();)
-        it = it->second.app == app ? phones_open_.erase(it) : std::next(it);
-    return tel_ok;
-}
-
-TelResult TelephonySimulation::phone_negotiate_api_version(PhoneAppHandle app, std::uint32_t device,
-                                                           std::uint32_t low, std::uint32_t high,
-                                                           std::uint32_t* version) {
-    MutexLock guard(mutex_);
-    if (!contains(phone_apps_, app))
-        return tel_error_bad_handle;
-    if (device >= hook_modes_.size())
-        return tel_error_bad_device;
-    if (fails_locked(TelStep::phone_negotiate, device))
-        return tel_error_failed;
-    return negotiate_tel_version(low, high, version);
-}
-
-TelResult TelephonySimulation::phone_open(PhoneAppHandle app, std::uint32_t device,
-                                          std::uint32_t version, std::uint32_t,
-                                          PhoneHandle* phone) {
-    if (!phone)
-        return tel_error_bad_argument;
-    MutexLock guard(mutex_);
-    if (!contains(phone_apps_, app))
-        return tel_error_bad_handle;
-    if (device >= hook_modes_.size())
-        return tel_error_bad_device;
-    if (version < tel_version_low || version > tel_version_high)
-        return tel_error_incompatible_version;
-    if (fails_locked(TelStep::phone_open, device))
-        return tel_error_failed;
-    *phone = next_handle_++;
-    phones_open_[*phone] = Open{app, device};
-    return tel_ok;
-}
-
 TelResult TelephonySimulation::phone_set_hook_switch(PhoneHandle phone, std::uint32_t hook_devices,
                                                      std::uint32_t mode) {
     bool speaker = false;
     {
         MutexLock guard(mutex_);
-        auto open = phones_open_.find(phone);
-        if (open == phones_open_.end())
+        const Open* open = open_phone_locked(phone);
+        if (!open)
             return tel_error_bad_handle;
-        if (!(hook_devices & phone_hook_device_speaker) ||
-            (mode != phone_hook_mode_onhook && mode != phone_hook_mode_speaker))
+        if (!hook_request_valid(hook_devices, mode))
             return tel_error_bad_argument;
-        if (fails_locked(TelStep::phone_set_hook_switch, open->second.device))
+        if (fails_locked(TelStep::phone_set_hook_switch, open->device))
             return tel_error_failed;
-        if (open->second.device < hook_modes_.size())
-            hook_modes_[open->second.device] = mode;
+        if (open->device < hook_modes_.size())
+            hook_modes_[open->device] = mode;
         for (std::uint32_t m : hook_modes_) speaker = speaker || m == phone_hook_mode_speaker;
     }
     // Published outside the lock: programs may be started for it.
     set_state_value(RegistryRoot::local_machine, hardware_state_key, L"Speaker",
                     registry_dword(speaker ? 1 : 0));
     return tel_ok;
-}
-
-TelResult TelephonySimulation::phone_close(PhoneHandle phone) {
-    MutexLock guard(mutex_);
-    return phones_open_.erase(phone) ? tel_ok : tel_error_bad_handle;
 }
 
 }  // namespace platform
