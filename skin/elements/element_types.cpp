@@ -20,14 +20,22 @@ struct Entry {
     ElementFactory factory;
 };
 
+// One entry a line, so a new type is a one-line change.
+// clang-format off
 const Entry entries[] = {
-    {L"node", make_element<Element>},         {L"text", make_element<TextElement>},
-    {L"color", make_element<ColorElement>},   {L"image", make_element<Image>},
-    {L"htable", make_element<HTableElement>}, {L"vtable", make_element<VTableElement>},
-    {L"button", make_element<ButtonElement>}, {L"checkbox", make_element<CheckboxElement>},
-    {L"progress", make_element<ProgressBar>}, {L"oldtext", make_element<OldTextElement>},
+    {L"node", make_element<Element>},
+    {L"text", make_element<TextElement>},
+    {L"color", make_element<ColorElement>},
+    {L"image", make_element<Image>},
+    {L"htable", make_element<HTableElement>},
+    {L"vtable", make_element<VTableElement>},
+    {L"button", make_element<ButtonElement>},
+    {L"checkbox", make_element<CheckboxElement>},
+    {L"progress", make_element<ProgressBar>},
+    {L"oldtext", make_element<OldTextElement>},
     {L"clip", make_element<ClipElement>},
 };
+// clang-format on
 
 }  // namespace
 
