@@ -179,7 +179,14 @@ class TextElement : public Element, public Refreshable {
     virtual void on_single_line_laid_out(int avail) { (void)avail; }
 
     void set_scroll_x(int x) { scroll_x_ = x; }
+    void set_scroll_y(double y) { scroll_y_ = y; }
+    void set_content_width(int w) { content_width_ = w; }
+    // The source text as an edit rebuilt it from its words; no parse.
+    void set_source_text(const std::wstring& text) { text_ = text; }
     TextWords& edit_words() { return words_; }
+    GestureTracker& gesture() { return gesture_; }
+    // Forgets the runs and lines; the next placement lays the words out again.
+    void clear_layout();
 
     // Caret state: moved only by an edit, drawn here.
     bool is_edit_ = false;
@@ -195,7 +202,6 @@ class TextElement : public Element, public Refreshable {
   private:
     struct Parser;
 
-    void clear_layout();
     void reparse();
     // Width and caret table of text[from, from + n) of w, measured on its own.
     TextRun* add_run(TextWords::iterator w, int index, int offset, const std::wstring& text,
