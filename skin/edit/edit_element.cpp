@@ -6,6 +6,7 @@
 #include "skin/edit/edit_host.h"
 #include "skin/input/form.h"
 #include "skin/input/key_code.h"
+#include "skin/store/properties_impl.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ EditElement::~EditElement() {
         host->set_native_edit(nullptr, native_);
     if (form())
         form()->unregister_input(this);
+}
+
+void EditElement::load(PropertiesImpl& props, const SkinNode* node) {
+    TextElement::load(props, node);
+    props.get_color(background_color_, node, L"background_color", Color{0, 0, 0, 255});
 }
 
 bool EditElement::has_focus() const {

@@ -50,6 +50,8 @@ class EditElement : public TextElement {
     bool has_focus() const;
 
     // --- Element ------------------------------------------------------------
+    // The text element's keys, then "background_color".
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     void on_visible_changed(bool effective) override;
     void update(double dt) override;
     void arrange_y() override;

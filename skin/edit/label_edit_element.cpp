@@ -13,6 +13,11 @@ LabelEditElement::~LabelEditElement() {
         edit_->set_edit_listener(nullptr);
 }
 
+void LabelEditElement::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+    bind_children();
+}
+
 void LabelEditElement::bind_children() {
     EditElement* edit = find_as<EditElement>(this, L"#edit");
     if (!edit)

@@ -20,6 +20,8 @@ class LabelEditElement : public Element, public EditListener, public ElementList
     // geometry listener is cleared.
     void bind_children();
 
+    // The element's keys and children, then bind_children.
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     void on_text_changed(EditElement* sender) override;
 
     EditElement* edit() const { return edit_; }
