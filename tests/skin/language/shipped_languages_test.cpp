@@ -67,6 +67,37 @@ TEST(ShippedLanguages, EveryLanguageHasTheKeysOfEnglish) {
     EXPECT_EQ(german.translate(L"Cancel"), L"Abbrechen");
 }
 
+// Every key the screens translate, and the texts of the shipped skins.
+const wchar_t* const kScreenKeys[] = {
+    // start-up, main screen and its dialogs
+    L"NoSkins", L"Sorry_card_problem", L"Sorry_no_memory", L"Sorry_too_slow_device",
+    L"Confirm_deleting", L"Confirm_deleting_this", L"Sorry_cannot_move_files",
+    // the menus and their items
+    L"MainMenu", L"File", L"Settings", L"Cancel", L"Delete", L"Delete_this", L"Move", L"Refresh",
+    L"AutoRecord", L"Speaker", L"Format", L"Mp3Low", L"Mp3Middle", L"Mp3High", L"Boost",
+    L"BoostOff", L"Boost1", L"Boost2", L"Boost3", L"QuickRecord", L"Language", L"About", L"Help",
+    L"Minimize", L"Exit", L"Menu", L"Append", L"Send", L"Help_link",
+    // the About view
+    L"skin_ProgramName", L"Version", L"DORV_LOGO_URL",
+    // texts the default and splash skins show
+    L"Loading", L"Recording", L"Player", L"Rename", L"Rename_hint", L"VoiceLevel", L"Ok", L"Close",
+    L"QuickRecord_hint", L"Visit_maker"};
+
+TEST(ShippedLanguages, EveryLanguageTranslatesEveryKeyOfTheScreens) {
+    for (const char* file : {"english.lng", "german.lng"}) {
+        const Dictionary d = shipped(file);
+        for (const wchar_t* key : kScreenKeys) {
+            const std::wstring* value = d.get(key, nullptr);
+            ASSERT_NE(value, nullptr) << file << " lacks " << platform::to_utf8(key);
+            EXPECT_FALSE(value->empty()) << file << " " << platform::to_utf8(key);
+        }
+        EXPECT_NE(d.translate(L"Confirm_deleting").find(L"%count%"), std::wstring::npos) << file;
+        // The help page of the language lies in assets/help, as the program opens it.
+        const std::string page = platform::to_utf8(d.translate(L"Help_link"));
+        EXPECT_FALSE(read_asset("help/" + page).empty()) << file << " names a missing page " << page;
+    }
+}
+
 TEST(ShippedLanguages, TheKeypadTableMapsEachDigitToItselfAndItsLetters) {
     const Dictionary keyboard = shipped("keyboard.txt");
     std::set<wchar_t> letters;
