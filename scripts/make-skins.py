@@ -450,8 +450,7 @@ def keyboard():
     pad = Node("node", id="KeyboardContainer", anchor_x="BOTH_SIDE", anchor_y="MAX_SIDE",
                design_size=(0, h), visibility_animation="bottom")
     pad.add(colour_fill("surface"), fill(Node("color", color=colour("line")), bottom=h - 1))
-    letters = {"2": "abc", "3": "def", "4": "ghi", "5": "jkl", "6": "mno", "7": "pqrs",
-               "8": "tuv", "9": "wxyz"}
+    letters = "23456789"
     keys = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "#", "0", "<"]
     for i, k in enumerate(keys):
         col, row = i % 3, i // 3
@@ -464,7 +463,8 @@ def keyboard():
         b = button(id_, x, y, key_w, key_h)
         b.add(fill(label(k, "key", halign="CENTER"), bottom=14 if k in letters else 0))
         if k in letters:
-            b.add(fill(label(letters[k], "small", "muted", halign="CENTER"), top=24, bottom=2))
+            # The letters of a key are a language's own (keypad_2 and so on).
+            b.add(fill(label("keypad_" + k, "small", "muted", halign="CENTER"), top=24, bottom=2))
         pad.add(b)
     return pad
 

@@ -81,7 +81,8 @@ const wchar_t* const kScreenKeys[] = {
     L"skin_ProgramName", L"Version", L"DORV_LOGO_URL",
     // texts the default and splash skins show
     L"Loading", L"Recording", L"Player", L"Rename", L"Rename_hint", L"VoiceLevel", L"Ok", L"Close",
-    L"QuickRecord_hint", L"Visit_maker"};
+    L"QuickRecord_hint", L"Visit_maker", L"keypad_2", L"keypad_3", L"keypad_4", L"keypad_5",
+    L"keypad_6", L"keypad_7", L"keypad_8", L"keypad_9"};
 
 TEST(ShippedLanguages, EveryLanguageTranslatesEveryKeyOfTheScreens) {
     for (const char* file : {"english.lng", "german.lng"}) {
@@ -94,7 +95,8 @@ TEST(ShippedLanguages, EveryLanguageTranslatesEveryKeyOfTheScreens) {
         EXPECT_NE(d.translate(L"Confirm_deleting").find(L"%count%"), std::wstring::npos) << file;
         // The help page of the language lies in assets/help, as the program opens it.
         const std::string page = platform::to_utf8(d.translate(L"Help_link"));
-        EXPECT_FALSE(read_asset("help/" + page).empty()) << file << " names a missing page " << page;
+        EXPECT_FALSE(read_asset("help/" + page).empty())
+            << file << " names a missing page " << page;
     }
 }
 
