@@ -375,8 +375,10 @@ def button(id_, x, y, w, h, style="btn", icon_name=None, text=None, text_style="
     if bind_key:
         b.set("bind_key", bind_key)
     if style:
-        b.add(fill(Node("image", id="#normal", src=pic(style, 8), alpha=0)),
-              fill(Node("image", id="#pressed", src=pic(style + "_pressed", 8), alpha=0)))
+        # Rounded boxes stretch by their middle; the round ones are shown whole.
+        cut = 0 if style == "round" else 8
+        b.add(fill(Node("image", id="#normal", src=pic(style, cut), alpha=0)),
+              fill(Node("image", id="#pressed", src=pic(style + "_pressed", cut), alpha=0)))
     else:
         b.add(fill(Node("node", id="#normal")),
               fill(Node("color", id="#pressed", color=colour("raised"))))
@@ -586,10 +588,9 @@ def form_view():
         place(Node("button", id="btnVolume"), 2 * GAP + 24, pos_y + 64, w - 5 * GAP - 24, 32)
         .set("anchor_x", "BOTH_SIDE").set("border_max", (2 * GAP, 0)),
         bottom_bar(
-            button("btnPlay", (w - 56) // 2, 8, 56, 56, style="round", icon_name="icon_play",
-                   bind_key="Enter"),
-            button("btnPause", (w - 56) // 2, 8, 56, 56, style="round", icon_name="icon_pause",
-                   bind_key="Enter")))
+            # No key: one of the two is always hidden in the same place.
+            button("btnPlay", (w - 56) // 2, 8, 56, 56, style="round", icon_name="icon_play"),
+            button("btnPause", (w - 56) // 2, 8, 56, 56, style="round", icon_name="icon_pause")))
 
 
 def form_edit():
