@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "skin/edit/edit_element.h"
+#include "skin/edit/label_edit_element.h"
 #include "skin/elements/box_layout.h"
 #include "skin/elements/button_element.h"
 #include "skin/elements/checkbox_element.h"
@@ -11,6 +13,7 @@
 #include "skin/elements/old_text_element.h"
 #include "skin/elements/progress_bar.h"
 #include "skin/framework/element_factory.h"
+#include "skin/list/vlist.h"
 #include "skin/text_element/text_element.h"
 
 namespace {
@@ -27,12 +30,15 @@ const Entry entries[] = {
     {L"text", make_element<TextElement>},
     {L"color", make_element<ColorElement>},
     {L"image", make_element<Image>},
+    {L"edit", make_element<EditElement>},
     {L"htable", make_element<HTableElement>},
     {L"vtable", make_element<VTableElement>},
     {L"button", make_element<ButtonElement>},
+    {L"vlist", make_element<VList>},
     {L"checkbox", make_element<CheckboxElement>},
     {L"progress", make_element<ProgressBar>},
     {L"oldtext", make_element<OldTextElement>},
+    {L"label_edit", make_element<LabelEditElement>},
     {L"clip", make_element<ClipElement>},
 };
 // clang-format on

@@ -2,20 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
+#include <typeinfo>
 
+#include "skin/edit/edit_element.h"
+#include "skin/edit/label_edit_element.h"
 #include "skin/elements/box_layout.h"
 #include "skin/elements/button_element.h"
 #include "skin/elements/checkbox_element.h"
+#include "skin/elements/clip_element.h"
 #include "skin/elements/color_element.h"
 #include "skin/elements/find_as.h"
 #include "skin/elements/image.h"
 #include "skin/elements/old_text_element.h"
 #include "skin/elements/progress_bar.h"
+#include "skin/framework/element_factory.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/input/form.h"
+#include "skin/list/vlist.h"
 #include "skin/store/properties_impl.h"
 #include "skin/text/default_font.h"
+#include "skin/text_element/text_element.h"
 #include "tests/skin/store/skin_fixture.h"
 #include "tests/support/fake_font.h"
 #include "tests/support/temp_device.h"
@@ -215,6 +223,39 @@ TEST_F(ElementTypes, TypeNamesAreExactAndAMissingNodeChangesNothing) {
     ASSERT_TRUE(form.load_from_skin(*store, L"NoStates"));
     EXPECT_FALSE(form.load_from_skin(*store, L"Nowhere"));
     EXPECT_NE(form.find(L"chk"), nullptr);
+}
+
+template <typename T>
+bool is(Element* e) {
+    return dynamic_cast<T*>(e) != nullptr;
+}
+
+TEST_F(ElementTypes, EveryTypeNameMakesItsElement) {
+    struct Row {
+        const wchar_t* name;
+        bool (*made)(Element*);
+    };
+    const Row rows[] = {
+        {L"node", [](Element* e) { return typeid(*e) == typeid(Element); }},
+        {L"text", is<TextElement>},
+        {L"color", is<ColorElement>},
+        {L"image", is<Image>},
+        {L"edit", is<EditElement>},
+        {L"htable", is<HTableElement>},
+        {L"vtable", is<VTableElement>},
+        {L"button", is<ButtonElement>},
+        {L"vlist", is<VList>},
+        {L"checkbox", is<CheckboxElement>},
+        {L"progress", is<ProgressBar>},
+        {L"oldtext", is<OldTextElement>},
+        {L"label_edit", is<LabelEditElement>},
+        {L"clip", is<ClipElement>},
+    };
+    for (const Row& row : rows) {
+        Element* made = create_element(row.name, &form);
+        ASSERT_NE(made, nullptr) << std::string(row.name, row.name + wcslen(row.name));
+        EXPECT_TRUE(row.made(made)) << std::string(row.name, row.name + wcslen(row.name));
+    }
 }
 
 TEST_F(ElementTypes, RegisteringTwiceIsRefused) {
