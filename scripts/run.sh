@@ -11,8 +11,8 @@ if [ -x "$program" ]; then
   exec "$program" "$@"
 fi
 {
-  echo "Vellomir is built, but the program is not complete yet: its core library and"
-  echo "the recording half of its audio engine exist; its document and screens do not,"
-  echo "so there is nothing to start. Run scripts/test.sh to see what works."
+  echo "Vellomir is built, but the program is not complete yet: its engine, document"
+  echo "and skin framework exist; its screens and start-up do not, so there is nothing"
+  echo "to start. Run scripts/test.sh to see what works."
 } >&2
 exit 1
