@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <type_traits>
 
@@ -142,6 +143,22 @@ void push(Producer<T>* from, const graph_detail::same_t<T>& chunk) {
     Lock guard(target->lock());
     if (from->consumer() == target)
         target->on_data(chunk);
+}
+
+// Pulls from source and pushes what it gives on until frames frames have gone,
+// asking for at most most_per_pull a pull: the push mode of the PCM readers.
+// False when source ran dry first.
+template <class T>
+bool pump_frames(Producer<T>* source, s32 frames, s32 most_per_pull) {
+    while (frames > 0) {
+        T chunk;
+        source->get_data(chunk, std::min(frames, most_per_pull));
+        if (chunk.empty())
+            return false;
+        push<T>(source, chunk);
+        frames -= chunk.frames();
+    }
+    return true;
 }
 
 // Asks to's producer for a chunk of at most max_frames frames; the empty chunk

@@ -146,13 +146,5 @@ void FileReaderVorbis::seek(s32 position) {
 bool FileReaderVorbis::pump(s32 amount) {
     if (!is_open())
         return false;
-    while (amount > 0) {
-        AudioChunk chunk;
-        get_data(chunk, amount);
-        if (chunk.empty())
-            return false;
-        push<AudioChunk>(this, chunk);
-        amount -= chunk.frames();
-    }
-    return true;
+    return pump_frames<AudioChunk>(this, amount, amount);
 }

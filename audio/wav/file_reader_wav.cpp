@@ -94,13 +94,5 @@ bool FileReaderPCM::pump(s32 amount) {
             return false;
         frames = amount / header_.block_align;
     }
-    while (frames > 0) {
-        AudioChunk chunk;
-        get_data(chunk, std::min<s32>(frames, 5000));
-        if (chunk.empty())
-            return false;
-        push<AudioChunk>(this, chunk);
-        frames -= chunk.frames();
-    }
-    return true;
+    return pump_frames<AudioChunk>(this, frames, 5000);
 }
