@@ -1,0 +1,29 @@
+#pragma once
+
+#include "skin/framework/element_listeners.h"
+#include "skin/framework/skin_listener.h"
+#include "skin/input/form.h"
+
+class ButtonElement;
+class TextElement;
+
+// A yes/no question over the screen that asks it. OK tells the owner (with
+// the dialog still open) and closes; Cancel only closes.
+class FormConfirmation : public SkinListener, public ButtonListener, public Form {
+  public:
+    FormConfirmation(PropertiesImpl* store, ButtonListener* owner);
+    ~FormConfirmation() override;
+
+    void reload_skin(PropertiesImpl& props) override;
+    void on_click(ButtonElement* sender, const ButtonEvent& e) override;
+
+    TextElement* text() const { return text_; }
+    ButtonElement* ok_button() const { return btn_ok_; }
+    ButtonElement* cancel_button() const { return btn_cancel_; }
+
+  private:
+    TextElement* text_ = nullptr;
+    ButtonElement* btn_ok_ = nullptr;
+    ButtonElement* btn_cancel_ = nullptr;
+    ButtonListener* owner_;  // not owned
+};
