@@ -2,9 +2,9 @@
 
 #include "core/paths/path_macros.h"
 #include "screens/hardware_key_item.h"
+#include "screens/screen_support.h"
 #include "skin/app/application.h"
 #include "skin/elements/button_element.h"
-#include "skin/elements/find_as.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/list/vlist.h"
 #include "skin/store/properties_impl.h"
@@ -25,9 +25,7 @@ void QuickRecord::reload_skin(PropertiesImpl& props) {
         throw_node_not_found_in_skin(L"QuickRecord");
     if (!find_button(btn_ok_, this, L"btnOk", this))
         throw kadrum::NodeNotFound{id(), L"btnOk"};
-    list_ = find_as<VList>(this, L"list");
-    if (!list_)
-        throw kadrum::NodeNotFound{id(), L"list"};
+    list_ = bind_as<VList>(this, L"list", this);
     list_->set_source(this);
     list_->reset(int(keys_.size()));
     const Color opaque_black{0, 0, 0, 255};

@@ -38,8 +38,9 @@ class QuickRecordTest : public test::ScreenFixture {
             ASSERT_TRUE(
                 os::reg_set_string(key_of(i), L"Name", L"Button " + std::to_wstring(i + 1)));
             ASSERT_TRUE(os::reg_set_string(key_of(i), L"", i == bound ? ours() : kCommands[i]));
-            if (i == bound)
+            if (i == bound) {
                 ASSERT_TRUE(os::reg_set_string(key_of(i), L"ResetCmd", kCommands[i]));
+            }
         }
     }
     static std::wstring ours() { return quick_record_command(os::native_path(L"%app_full_name%")); }
@@ -128,7 +129,9 @@ TEST_F(QuickRecordTest, TheProgramsPathStaysWholeInQuotesAndATapOnARowChoosesIt)
     open();
     std::vector<HardwareKeyItem*> shown = rows();
     ASSERT_NE(shown[0], nullptr);
-    ASSERT_TRUE(tap(shown[0]));
+    // Rows sit in the list's own coordinates, the first at its scroll offset.
+    VList* list = form.list();
+    tap_at(list->x() + list->width() / 2, list->y() + int(list->scroll()) + shown[0]->height() / 2);
     run_frames(1);
     EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
     // The program folder holds a blank: the path is quoted whole.
