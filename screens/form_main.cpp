@@ -16,9 +16,9 @@
 #include "screens/form_view.h"
 #include "screens/quick_record.h"
 #include "screens/record_item.h"
+#include "screens/screen_support.h"
 #include "skin/app/application.h"
 #include "skin/elements/button_element.h"
-#include "skin/elements/find_as.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/list/vlist.h"
 #include "skin/menu/menu_item.h"
@@ -29,17 +29,6 @@ namespace {
 
 Document& document() {
     return *Document::instance();
-}
-
-// Closes an owned screen on the stack before it goes, so that the stack never
-// holds a deleted form.
-template <class T>
-void discard_screen(std::unique_ptr<T>& screen) {
-    if (!screen)
-        return;
-    if (Application* app = Application::instance())
-        app->close_form(screen.get());
-    screen.reset();
 }
 
 void show_on_stack(Element* form, bool popup) {
@@ -90,10 +79,7 @@ void FormMain::reload_skin(PropertiesImpl& props) {
     bind_button(btn_filter_, this, L"btnFilter", this);
     bind_button(btn_close_filter_, this, L"btnCloseFilter", this);
     bind_button(btn_menu_, this, L"btnMenu", this);
-    VList* list = find_as<VList>(this, L"list");
-    if (!list)
-        throw kadrum::NodeNotFound{id(), L"list"};
-    list_ = list;
+    list_ = bind_as<VList>(this, L"list", this);
     list_->set_source(this);
     keyboard_.bind(this);
 

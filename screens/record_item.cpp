@@ -3,33 +3,18 @@
 #include "document/document/document.h"
 #include "screens/filtered_text.h"
 #include "screens/form_main.h"
-#include "skin/elements/find_as.h"
+#include "screens/screen_support.h"
 #include "skin/elements/image.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/store/properties_impl.h"
 #include "skin/text_element/text_element.h"
 
-namespace {
-
-// A required child of the row as the type the row uses it as, without a
-// geometry listener.
-template <typename T>
-T* bind_child(Element* row, const std::wstring& id) {
-    T* child = find_as<T>(row, id);
-    if (!child)
-        throw kadrum::NodeNotFound{row->id(), id};
-    child->set_listener(nullptr);
-    return child;
-}
-
-}  // namespace
-
 RecordItem::RecordItem(PropertiesImpl* store, FormMain* owner) : owner_(owner) {
     if (!load_from_skin(*store, L"Record"))
         throw_node_not_found_in_skin(L"Record");
-    icon_ = bind_child<Image>(this, L"icon");
-    artist_ = bind_child<TextElement>(this, L"artist");
-    name_ = bind_child<TextElement>(this, L"name");
+    icon_ = bind_as<Image>(this, L"icon", nullptr);
+    artist_ = bind_as<TextElement>(this, L"artist", nullptr);
+    name_ = bind_as<TextElement>(this, L"name", nullptr);
 }
 
 void RecordItem::update_item(VList* list, const bool& created) {
