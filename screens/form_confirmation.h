@@ -7,6 +7,15 @@
 class ButtonElement;
 class TextElement;
 
+// The click handling of the dialogs with OK and Cancel: a sender that is
+// neither is ignored; OK first calls the owner's on_click with the same sender
+// and event (the dialog is still open and on top), then either closes the
+// dialog. The owner must not delete the dialog from its handler: the dialog's
+// form is still dispatching the touch (a rebuild waits a frame, as
+// ReloadSkinForm does).
+void answer_dialog(Form* dialog, ButtonElement* ok, ButtonElement* cancel, ButtonListener* owner,
+                   ButtonElement* sender, const ButtonEvent& e);
+
 // A yes/no question over the screen that asks it. OK tells the owner (with
 // the dialog still open) and closes; Cancel only closes.
 class FormConfirmation : public SkinListener, public ButtonListener, public Form {
