@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/device/device_config.h"
 #include "platform/device/device_root.h"
@@ -139,6 +141,49 @@ void prepare_device_root() {
     }
     p.done = true;
     p.generation = generation;
+}
+
+bool device_path_of_host(const std::string& host, std::wstring* device_path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file = fs::weakly_canonical(host, ec);
+    if (ec)
+        return false;
+    size_t best_depth = 0;
+    bool found = false;
+    for (const Mount& m : mount_table()) {
+        fs::path folder = fs::weakly_canonical(m.host_folder, ec);
+        if (ec)
+            continue;
+        // Component by component, so "/a/bc" is not inside "/a/b".
+        auto f = file.begin();
+        size_t depth = 0;
+        bool inside = true;
+        for (const fs::path& part : folder) {
+            if (part.empty())
+                continue;
+            if (f == file.end() || *f != part) {
+                inside = false;
+                break;
+            }
+            ++f;
+            ++depth;
+        }
+        if (!inside || (found && depth <= best_depth))
+            continue;
+        std::wstring path = m.device_folder;
+        for (; f != file.end(); ++f) {
+            if (f->empty())
+                continue;
+            if (path.empty() || path.back() != L'\\')
+                path += L'\\';
+            path += from_utf8(f->string());
+        }
+        *device_path = path;
+        best_depth = depth;
+        found = true;
+    }
+    return found;
 }
 
 bool find_mount(const std::wstring& device_path, Mount* mount) {

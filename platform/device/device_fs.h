@@ -27,6 +27,10 @@ std::vector<Mount> mount_table();
 // "\Windows".
 bool host_path(const std::wstring& device_path, std::string* host);
 
+// The device path of a host file or folder that lies in a mount (the deepest
+// mount that holds it, links on the way resolved); false when it lies in none.
+bool device_path_of_host(const std::string& host, std::wstring* device_path);
+
 // The mount that holds the device path; false when the path is refused.
 bool find_mount(const std::wstring& device_path, Mount* mount);
 

@@ -1,7 +1,10 @@
 #include "platform/device/running_program.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
+#include "platform/device/device_fs.h"
 #include "platform/device/shell_folders.h"
 #include "platform/system/mutex.h"
 #include "platform/text/utf8.h"
@@ -22,28 +25,47 @@ Setting& setting() {
     return s;
 }
 
+// The executable's own file when it lies on the device (an installed copy),
+// else the program's installed path: a build or test run from elsewhere reads
+// the device's installed folder as the program does.
+std::wstring own_file() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::wstring device;
+    if (n > 0 && device_path_of_host(std::string(buffer, static_cast<size_t>(n)), &device))
+        return device;
+    return program_file;
+}
+
 }  // namespace
 
 std::wstring running_program_file() {
     Setting& s = setting();
+    {
+        MutexLock lock(s.mutex);
+        if (s.set)
+            return s.path;
+    }
+    const char* handed = std::getenv(kVariable);
+    std::wstring path = handed && *handed ? from_utf8(handed) : own_file();
     MutexLock lock(s.mutex);
     if (!s.set) {
-        const char* handed = std::getenv(kVariable);
-        s.path = handed && *handed ? from_utf8(handed) : std::wstring(program_file);
+        s.path = path;
         s.set = true;
     }
     return s.path;
 }
 
 void set_running_program_file(const std::wstring& device_path) {
-    Setting& s = setting();
-    MutexLock lock(s.mutex);
-    s.path = device_path.empty() ? std::wstring(program_file) : device_path;
-    s.set = true;
     if (device_path.empty())
         unsetenv(kVariable);
     else
         setenv(kVariable, to_utf8(device_path).c_str(), 1);
+    Setting& s = setting();
+    MutexLock lock(s.mutex);
+    // Empty: found again at the next use, as at start.
+    s.path = device_path;
+    s.set = !device_path.empty();
 }
 
 }  // namespace platform

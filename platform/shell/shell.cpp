@@ -62,10 +62,11 @@ std::vector<std::string> shell_command(const std::wstring& device_path,
         return {};
     }
     if (same_device_path(device_path, program_file)) {
-        std::string folder;
-        if (!host_path(program_folder, &folder))
+        // The installed program is a host executable under the device's name.
+        std::string file;
+        if (!host_path(program_file, &file))
             return {};
-        std::vector<std::string> argv = {folder + "/vellomir"};
+        std::vector<std::string> argv = {file};
         for (const std::wstring& a : arguments) argv.push_back(to_utf8(a));
         return argv;
     }

@@ -11,8 +11,8 @@ namespace platform {
 //   the host path of the file after "-attach" for its "%1";
 // - the browser "iexplore.exe" (alone or in "\Windows"): the browser command with
 //   the first argument, the address, for its "%1";
-// - the program file "\Program Files\Vellomir\Vellomir.exe": the host program
-//   "vellomir" of the program folder, with the arguments;
+// - the program file "\Program Files\Vellomir\Vellomir.exe": that host file
+//   (the installed program), with the arguments;
 // - any other existing file: the browser command with the file's host path
 //   (documents open in the host's viewer); the arguments are not used.
 // False when nothing could be started, the file is missing or a path is refused.

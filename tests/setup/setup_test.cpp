@@ -38,7 +38,7 @@ bool notification_registered() {
 class Uninstall : public ::testing::Test {
   protected:
     Uninstall() {
-        test::write_host_file(source + "/vellomir", "program");
+        test::write_host_file(source + "/screens/vellomir", "program");
         os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 1);
     }
     int run(const std::vector<std::string>& args) {
@@ -84,7 +84,7 @@ TEST_F(Uninstall, TakesBackTheNotificationAndTheProgramsButtonsOnly) {
     EXPECT_EQ(command_of(L"40C1"), L"\"\\Windows\\calendar.exe\"");
     EXPECT_EQ(command_of(L"40C2"), other);
     EXPECT_EQ(command_of(L"40C3"), lower);
-    EXPECT_FALSE(fs::exists(device.host("Program Files/Vellomir/vellomir")));
+    EXPECT_FALSE(fs::exists(device.host("Program Files/Vellomir/Vellomir.exe")));
     std::wstring text = log();
     EXPECT_NE(text.find(L"Uninstall_Init \\Program Files\\Vellomir\n"), std::wstring::npos);
     EXPECT_NE(text.find(L"stop_app_notification Vellomir.Call\n"), std::wstring::npos);

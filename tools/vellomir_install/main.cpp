@@ -12,9 +12,11 @@ int main(int argc, char** argv) {
     platform::Package package;
     package.source = VELLOMIR_PROGRAM_FOLDER;
     package.setup_library = VELLOMIR_SETUP_LIBRARY;
-    // What the program reads from its own folder: the program file, its sounds,
-    // language files and keyboard table, the skins and the help pages.
-    package.entries = {L"vellomir", L"*.wav", L"*.lng", L"keyboard.txt", L"skins", L"help"};
+    // The build puts the program in its screens folder and what the program
+    // reads from its own folder at the top: the sounds, language files and
+    // keyboard table, the compiled skins and the help pages.
+    package.program = "screens/vellomir";
+    package.entries = {L"*.wav", L"*.lng", L"keyboard.txt", L"skins", L"help"};
     std::vector<std::string> args(argv + 1, argv + argc);
     return platform::run_install_command(args, package, std::cout, std::cerr);
 }

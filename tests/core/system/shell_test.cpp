@@ -85,7 +85,7 @@ TEST_F(ShellTest, HostCommandsComeFromTheDeviceConfiguration) {
               (std::vector<Argv>{
                   {"mailer", "--to", "x", "--file=%1", "--go", device.host("My Documents/a.mp3")},
                   {"/opt/web browser", "http://example.org/"},
-                  {"/opt/vellomir/vellomir", "record", "x y"}}));
+                  {"/opt/vellomir/Vellomir.exe", "record", "x y"}}));
 }
 
 TEST_F(ShellTest, EachStartIsLogged) {

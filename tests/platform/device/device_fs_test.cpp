@@ -117,6 +117,36 @@ TEST_F(DeviceFs, StorageCardsAndTheProgramFolderAreMounts) {
     EXPECT_FALSE(platform::host_path(L"\\Storage Card\\..\\..\\x", &host));
 }
 
+// The way back, by which an installed program knows its own device path: the
+// deepest mount wins, whole components only, and ".." on the host is resolved
+// before the mounts are compared.
+TEST_F(DeviceFs, AHostFileInAMountHasItsDevicePath) {
+    device.write_device_ini("[system]\nprogram = prog\n[card]\nfolder = cards/one\n");
+    fs::create_directories(device.host("prog"));
+    fs::create_directories(device.host("cards/one"));
+    struct Case {
+        std::string host;
+        std::wstring device;  // empty: in no mount
+    };
+    const std::vector<Case> cases = {
+        {device.host("prog/Vellomir.exe"), L"\\Program Files\\Vellomir\\Vellomir.exe"},
+        {device.host("cards/one/My Tallumo/a.mp3"), L"\\Storage Card\\My Tallumo\\a.mp3"},
+        {device.host("cards/onex/a.mp3"), L"\\cards\\onex\\a.mp3"},
+        {device.host("Windows/x.exe"), L"\\Windows\\x.exe"},
+        {device.host("prog/../Temp/x"), L"\\Temp\\x"},
+        {device.root(), L"\\"},
+        {device.root() + "/../elsewhere/Vellomir.exe", L""},
+        {"/usr/bin/env", L""},
+    };
+    for (const Case& c : cases) {
+        std::wstring path;
+        EXPECT_EQ(platform::device_path_of_host(c.host, &path), !c.device.empty()) << c.host;
+        if (!c.device.empty()) {
+            EXPECT_EQ(path, c.device) << c.host;
+        }
+    }
+}
+
 TEST_F(DeviceFs, TheMountTableListsRootProgramAndCards) {
     device.write_device_ini("[card]\nname = SD\nfolder = /media/sd\n");
     std::vector<platform::Mount> table = platform::mount_table();

@@ -21,7 +21,7 @@ const std::wstring kCommand = L"\"\\Program Files\\Vellomir\\Vellomir.exe\" call
 const NotifyCondition kTalking{NotifyCompare::equal, 0x20000000, 0x20000000};
 
 std::vector<std::string> program(const test::TempDevice& device) {
-    return {device.host("Program Files/Vellomir/vellomir")};
+    return {device.host("Program Files/Vellomir/Vellomir.exe")};
 }
 
 TEST(StateNotifications, StartsTheProgramWhenTheConditionBecomesTrue) {

@@ -321,7 +321,7 @@ TEST_F(ModemBackend, ModemManagerComingAndGoingIsFollowed) {
 
 TEST_F(ModemBackend, ACallBecomingActiveStartsTheRegisteredProgram) {
     // The program stands in for the recorder: it notes its arguments.
-    std::string program = device_.host("Program Files/Vellomir/vellomir");
+    std::string program = device_.host("Program Files/Vellomir/Vellomir.exe");
     std::string marker = device_.host("started.txt");
     test::write_host_file(program, "#!/bin/sh\necho \"$@\" >> '" + marker + "'\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);

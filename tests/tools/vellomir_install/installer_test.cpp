@@ -16,10 +16,11 @@ namespace fs = std::filesystem;
 class Installer : public ::testing::Test {
   protected:
     Installer() {
-        for (const char* file :
-             {"vellomir", "Voicbeep.wav", "RecEnd.wav", "ENGLISH.lng", "keyboard.txt",
-              "skins/bin/default.skin", "help/index.html", "CMakeCache.txt", "tests/core_tests"})
+        for (const char* file : {"screens/vellomir", "Voicbeep.wav", "RecEnd.wav", "ENGLISH.lng",
+                                 "keyboard.txt", "skins/bin/default.skin", "help/index.html",
+                                 "CMakeCache.txt", "tests/core_tests", "screens/libscreens.a"})
             test::write_host_file(source + "/" + file, std::string("bytes of ") + file);
+        fs::permissions(source + "/screens/vellomir", fs::perms::owner_all);
     }
     int install(std::vector<std::string> args = {}) {
         args.insert(args.begin(), VELLOMIR_INSTALL_PROGRAM);
@@ -30,6 +31,9 @@ class Installer : public ::testing::Test {
         args.insert(args.begin(), {VELLOMIR_INSTALL_PROGRAM, "--remove"});
         return test::run_on_device(device.root(), args);
     }
+    int where_installed(std::string* out) {
+        return test::run_on_device(device.root(), {VELLOMIR_INSTALL_PROGRAM, "--where"}, out);
+    }
     std::string installed(const std::string& file) const {
         return device.host("Program Files/Vellomir/" + file);
     }
@@ -39,14 +43,22 @@ class Installer : public ::testing::Test {
 };
 
 TEST_F(Installer, CopiesTheProgramsFilesAndRemovesThemAgain) {
+    std::string where;
+    EXPECT_EQ(where_installed(&where), 1);
     ASSERT_EQ(install(), 0);
-    for (const char* file : {"vellomir", "Voicbeep.wav", "RecEnd.wav", "ENGLISH.lng",
-                             "keyboard.txt", "skins/bin/default.skin", "help/index.html"}) {
+    for (const char* file : {"Voicbeep.wav", "RecEnd.wav", "ENGLISH.lng", "keyboard.txt",
+                             "skins/bin/default.skin", "help/index.html"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(test::read_host_file(installed(file)), std::string("bytes of ") + file);
     }
-    EXPECT_FALSE(fs::exists(installed("CMakeCache.txt")));
-    EXPECT_FALSE(fs::exists(installed("tests")));
+    // The program goes in under the device's name for it, still executable.
+    EXPECT_EQ(test::read_host_file(installed("Vellomir.exe")), "bytes of screens/vellomir");
+    EXPECT_NE(fs::status(installed("Vellomir.exe")).permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+    ASSERT_EQ(where_installed(&where), 0);
+    EXPECT_EQ(where, installed("Vellomir.exe") + "\n");
+    for (const char* file : {"CMakeCache.txt", "tests", "screens", "vellomir"})
+        EXPECT_FALSE(fs::exists(installed(file))) << file;
 
     // Installing again over the installed program replaces its files.
     test::write_host_file(source + "/ENGLISH.lng", "newer");
@@ -56,7 +68,30 @@ TEST_F(Installer, CopiesTheProgramsFilesAndRemovesThemAgain) {
     ASSERT_EQ(remove(), 0);
     EXPECT_FALSE(fs::exists(installed("")));
     // The files were copied, not moved.
-    EXPECT_TRUE(fs::exists(source + "/vellomir"));
+    EXPECT_TRUE(fs::exists(source + "/screens/vellomir"));
+    EXPECT_EQ(where_installed(&where), 1);
+}
+
+TEST_F(Installer, AnotherProgramFileCanBeNamedAndAMissingOneFails) {
+    test::write_host_file(device.host("other/prog"), "another build");
+    ASSERT_EQ(install({"--program", device.host("other/prog")}), 0);
+    EXPECT_EQ(test::read_host_file(installed("Vellomir.exe")), "another build");
+
+    // Without its program the package is not installed, but what could be
+    // copied is, as the handheld's installer reports a file it could not copy.
+    fs::remove_all(installed(""));
+    fs::remove(source + "/screens/vellomir");
+    EXPECT_EQ(install(), 1);
+    EXPECT_FALSE(fs::exists(installed("Vellomir.exe")));
+}
+
+TEST_F(Installer, RefusesToInstallTheProgramsFolderOntoItself) {
+    ASSERT_EQ(install(), 0);
+    EXPECT_EQ(
+        test::run_on_device(device.root(), {VELLOMIR_INSTALL_PROGRAM, "--source", installed(""),
+                                            "--program", installed("Vellomir.exe")}),
+        1);
+    EXPECT_EQ(test::read_host_file(installed("Vellomir.exe")), "bytes of screens/vellomir");
 }
 
 TEST_F(Installer, RemovalLeavesWhatIsNotThePackagesInTheProgramsFolder) {
@@ -64,7 +99,7 @@ TEST_F(Installer, RemovalLeavesWhatIsNotThePackagesInTheProgramsFolder) {
     test::write_host_file(installed("notes.txt"), "the user's");
     ASSERT_EQ(remove(), 0);
     EXPECT_EQ(test::read_host_file(installed("notes.txt")), "the user's");
-    EXPECT_FALSE(fs::exists(installed("vellomir")));
+    EXPECT_FALSE(fs::exists(installed("Vellomir.exe")));
     EXPECT_FALSE(fs::exists(installed("skins")));
 }
 
@@ -76,19 +111,19 @@ TEST_F(Installer, ACancellingInitStopsBeforeAnythingIsCopiedOrRemoved) {
     EXPECT_EQ(install({"--setup", VELLOMIR_CANCELLING_SETUP}), 1);
     EXPECT_TRUE(fs::exists(marks + "/Install_Init"));
     EXPECT_FALSE(fs::exists(marks + "/Install_Exit"));
-    EXPECT_FALSE(fs::exists(installed("vellomir")));
+    EXPECT_FALSE(fs::exists(installed("Vellomir.exe")));
 
     ASSERT_EQ(install(), 0);
     EXPECT_EQ(remove({"--setup", VELLOMIR_CANCELLING_SETUP}), 1);
     EXPECT_TRUE(fs::exists(marks + "/Uninstall_Init"));
     EXPECT_FALSE(fs::exists(marks + "/Uninstall_Exit"));
-    EXPECT_TRUE(fs::exists(installed("vellomir")));
+    EXPECT_TRUE(fs::exists(installed("Vellomir.exe")));
     unsetenv("CANCELLING_SETUP_MARKS");
 }
 
 TEST_F(Installer, WithoutItsSetupLibraryOrWithWrongArgumentsNothingHappens) {
     EXPECT_EQ(install({"--setup", device.host("missing.so")}), 1);
-    EXPECT_FALSE(fs::exists(installed("vellomir")));
+    EXPECT_FALSE(fs::exists(installed("Vellomir.exe")));
     EXPECT_EQ(test::run_on_device(device.root(), {VELLOMIR_INSTALL_PROGRAM, "--bogus"}), 2);
     EXPECT_EQ(test::run_on_device(device.root(), {VELLOMIR_INSTALL_PROGRAM, "--source"}), 2);
 }
