@@ -25,14 +25,21 @@ Setting& setting() {
     return s;
 }
 
-// The executable's own file when it lies on the device (an installed copy),
-// else the program's installed path: a build or test run from elsewhere reads
-// the device's installed folder as the program does.
+std::wstring file_name_of(const std::wstring& path) {
+    size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// The executable's own file when it is an installed copy of the program on the
+// device, else the program's installed path: a build, a test or a tool run from
+// elsewhere (even from a build tree mounted as the program folder) reads the
+// device's installed folder as the program does.
 std::wstring own_file() {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     std::wstring device;
-    if (n > 0 && device_path_of_host(std::string(buffer, static_cast<size_t>(n)), &device))
+    if (n > 0 && device_path_of_host(std::string(buffer, static_cast<size_t>(n)), &device) &&
+        same_name(file_name_of(device), file_name_of(program_file)))
         return device;
     return program_file;
 }
