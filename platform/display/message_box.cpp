@@ -5,13 +5,27 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "platform/system/mutex.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
 
 std::atomic<int> showing{0};
+
+struct BoxLog {
+    Mutex mutex;
+    std::vector<MessageBoxCall> calls GUARDED_BY(mutex);
+    std::function<void()> wait GUARDED_BY(mutex);
+};
+
+// Never destroyed: a box may be asked for while the program's statics go.
+BoxLog& box_log() {
+    static auto* instance = new BoxLog;
+    return *instance;
+}
 
 bool has_screen() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -34,8 +48,19 @@ Uint32 flags_of(MessageBoxIcon icon) {
 }  // namespace
 
 bool show_message_box(const std::wstring& caption, const std::wstring& text, MessageBoxIcon icon) {
+    std::function<void()> wait;
+    {
+        BoxLog& log = box_log();
+        MutexLock lock(log.mutex);
+        log.calls.push_back({caption, text});
+        wait = log.wait;
+    }
     std::string c = to_utf8(caption), t = to_utf8(text);
-    if (has_screen()) {
+    if (wait) {
+        ++showing;
+        wait();
+        --showing;
+    } else if (has_screen()) {
         ++showing;
         int r = SDL_ShowSimpleMessageBox(flags_of(icon), c.c_str(), t.c_str(), nullptr);
         --showing;
@@ -48,6 +73,24 @@ bool show_message_box(const std::wstring& caption, const std::wstring& text, Mes
 
 bool message_box_showing() {
     return showing > 0;
+}
+
+std::vector<MessageBoxCall> message_box_calls() {
+    BoxLog& log = box_log();
+    MutexLock lock(log.mutex);
+    return log.calls;
+}
+
+void clear_message_box_calls() {
+    BoxLog& log = box_log();
+    MutexLock lock(log.mutex);
+    log.calls.clear();
+}
+
+void set_message_box_wait(std::function<void()> wait) {
+    BoxLog& log = box_log();
+    MutexLock lock(log.mutex);
+    log.wait = std::move(wait);
 }
 
 }  // namespace platform

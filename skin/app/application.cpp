@@ -37,12 +37,15 @@ Application::Application(const std::wstring& title)
     : Singleton<Application>(this), title_(title), default_font_(FontDesc(L"Tahoma", 10, 1)) {
     set_default_font(default_font_);
     window_ = std::make_unique<GameBase>(*this, title);
+    EditHost::set_current(this);
     os::log() << "Application::Application() this="
               << static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(this)) << "\n";
 }
 
 Application::~Application() {
     os::log() << "Application::~Application()\n";
+    if (EditHost::current() == this)
+        EditHost::set_current(nullptr);
     frame_times_.clear();
     transition_.reset();
     window_.reset();
@@ -82,6 +85,15 @@ void Application::set_native_edit(EditElement* e, bool create_box) {
 }
 EditElement* Application::focused_edit() const {
     return window_->focused_edit();
+}
+void Application::place_native_edit(EditElement* e) {
+    window_->place_native_edit(e);
+}
+platform::NativeEditBox* Application::native_box() {
+    return window_->native_box();
+}
+void Application::resolution_changed() {
+    window_->resolution_changed();
 }
 ScreenInfo Application::client_rect() const {
     return window_->client_rect();

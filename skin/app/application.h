@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/base/singleton.h"
 #include "core/base/types.h"
 #include "skin/animation/animation.h"
+#include "skin/edit/edit_host.h"
 #include "skin/framework/application_listener.h"
 #include "skin/framework/screen_info.h"
 #include "skin/input/input_event.h"
@@ -19,6 +21,10 @@
 class Element;
 class EditElement;
 class GameBase;
+
+// The display as it is now: its size, orientation and dots per inch, the
+// whole screen as its rectangle.
+ScreenInfo measure_screen();
 
 // The framework object the program talks to: the form stack, the picture
 // behind a popup and the transition between two full-screen forms, and the
@@ -31,7 +37,10 @@ class GameBase;
 // opens. While a transition runs it alone is drawn, and input still goes to
 // the top form. A frame is drawn only while the top form is dirty or has a
 // layout pending, or a change forced a redraw.
-class Application : public Singleton<Application>, public os::ProgramExit {
+//
+// It is also the process's edit host: the edit with the keyboard and the native
+// edit box over it (installed in the constructor, removed in the destructor).
+class Application : public Singleton<Application>, public os::ProgramExit, public EditHost {
   public:
     explicit Application(const std::wstring& title);
     ~Application() override;
@@ -51,9 +60,29 @@ class Application : public Singleton<Application>, public os::ProgramExit {
     void enter_window_mode(bool show_taskbar);
     void set_gapi_input(bool on);
     // Gives the keyboard to e (typing is painted window-style meanwhile), or
-    // takes it back with null.
-    void set_native_edit(EditElement* e, bool create_box);
-    EditElement* focused_edit() const;
+    // takes it back with null; with create_box the native edit box is shown
+    // over e with its text, and each change typed into it reaches e.
+    void set_native_edit(EditElement* e, bool create_box) override;
+    EditElement* focused_edit() const override;
+    // Moves the box over e when e has the keyboard.
+    void place_native_edit(EditElement* e) override;
+    platform::NativeEditBox* native_box() override;
+    // Measures the display again; a changed one is stored (texts refreshed
+    // first when it turned) and told to the listener.
+    void resolution_changed();
+
+    // A skin exception out of a frame, a paint or a dispatched message (a
+    // timer's completion) has been caught and logged; what then happens is the
+    // program's (the start-up controller ends it). Without a handler the loop
+    // goes on.
+    using SkinFailureHandler = std::function<void()>;
+    void set_skin_failure_handler(SkinFailureHandler handler) {
+        skin_failure_ = std::move(handler);
+    }
+    void on_skin_failure() const {
+        if (skin_failure_)
+            skin_failure_();
+    }
     // The area the forms are laid out in.
     ScreenInfo client_rect() const;
 
@@ -108,6 +137,7 @@ class Application : public Singleton<Application>, public os::ProgramExit {
     int index_of(const Element* form) const;
 
     ApplicationListener* listener_ = nullptr;
+    SkinFailureHandler skin_failure_;
     std::wstring title_;
     std::vector<FormEntry> forms_;
     RenderSurface back_;

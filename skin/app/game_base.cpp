@@ -5,17 +5,28 @@
 
 #include "core/active/single_instance.h"
 #include "core/log/log.h"
+#include "core/registry/registry.h"
 #include "core/text/text.h"
 #include "core/threads/thread.h"
 #include "platform/device/device_config.h"
+#include "platform/display/device_chrome.h"
+#include "platform/display/virtual_keys.h"
 #include "platform/display/window_messages.h"
 #include "platform/registry/registry_store.h"
 #include "platform/time/clock.h"
 #include "skin/app/application.h"
+#include "skin/edit/edit_element.h"
+#include "skin/elements/color_element.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/input/key_code.h"
+#include "skin/text/refreshable.h"
 
 namespace {
+
+const wchar_t* const kPreferenceKey = L"HKEY_CURRENT_USER\\Software\\DORV";
+const wchar_t* const kSipPreference = L"SIPPreference";
+
+}  // namespace
 
 ScreenInfo measure_screen() {
     ScreenInfo s;
@@ -24,15 +35,16 @@ ScreenInfo measure_screen() {
     s.height = config->screen_height;
     s.dpi = config->dpi;
     s.rect = {0, 0, s.width, s.height};
+    // The device's screen does not turn.
+    s.orientation = 0;
     return s;
 }
-
-}  // namespace
 
 GameBase::GameBase(::Application& app, const std::wstring& title)
     : os::Application(title), app_(app) {
     last_tick_ = platform::tick_count();
     screen_ = measure_screen();
+    os::reg_get_bool(kPreferenceKey, kSipPreference, &sip_preference_);
     os::log() << platform::tick_count() << " GameBase 0\n";
     hwnd_ = platform::create_window(
         class_name(), [this](const platform::Message& m) { return window_procedure(m); });
@@ -54,6 +66,7 @@ GameBase::GameBase(::Application& app, const std::wstring& title)
 GameBase::~GameBase() {
     platform::kill_timer(hwnd_, kFrameTimer);
     server_.reset();
+    edit_box_.reset();
     command_lines_.clear();
     display_.reset();
     window_.reset();
@@ -73,7 +86,7 @@ int GameBase::message_loop() {
                 case platform::WaitResult::quit:
                     return static_cast<int>(msg_.wparam);
                 case platform::WaitResult::message:
-                    platform::dispatch_message(msg_);
+                    dispatch();
                     break;
                 case platform::WaitResult::timeout:
                 case platform::WaitResult::failed:
@@ -84,12 +97,20 @@ int GameBase::message_loop() {
         if (platform::peek_message(&msg_, 0, 0, 0, true)) {
             if (msg_.message == platform::WM_QUIT)
                 return static_cast<int>(msg_.wparam);
-            platform::dispatch_message(msg_);
+            dispatch();
             continue;
         }
         tick(false);
         os::sleep(0.01);
     }
+}
+
+void GameBase::dispatch() {
+    // A timer's completion (a screen built by the start-up's timer) or an
+    // input handler that finds the skin lacking ends up here.
+    const platform::Message m = msg_;
+    if (!run_catching_skin_exceptions("GameBase::dispatch", [&] { platform::dispatch_message(m); }))
+        app_.on_skin_failure();
 }
 
 double GameBase::advance_clock(std::uint32_t now) {
@@ -104,7 +125,7 @@ void GameBase::tick(bool skip_if_same_ms) {
         return;
     const double dt = advance_clock(now);
     // A skin that lacks what a screen needs costs a log line, not the program.
-    run_catching_skin_exceptions("GameBase::tick", [&] {
+    const bool drawn = run_catching_skin_exceptions("GameBase::tick", [&] {
         app_.update(dt);
         if (!app_.need_redraw(true) || !display_ || !display_->begin_frame())
             return;
@@ -117,6 +138,8 @@ void GameBase::tick(bool skip_if_same_ms) {
                         s->row(y), static_cast<std::size_t>(back.width()) * 2);
         display_->present();
     });
+    if (!drawn)
+        app_.on_skin_failure();
 }
 
 void GameBase::paint() {
@@ -128,8 +151,10 @@ void GameBase::paint() {
     if (r.rect.w <= 0 || r.rect.h <= 0)
         return;
     frame_.recreate({r.rect.w, r.rect.h});
-    if (!run_catching_skin_exceptions("GameBase::paint", [&] { app_.draw(frame_); }))
+    if (!run_catching_skin_exceptions("GameBase::paint", [&] { app_.draw(frame_); })) {
+        app_.on_skin_failure();
         return;
+    }
     const Surface* s = frame_.surface();
     if (s)
         window_->present(s->pixels(), s->pitch(), s->width(), s->height());
@@ -171,6 +196,11 @@ std::intptr_t GameBase::window_procedure(const platform::Message& m) {
         case WM_PAINT:
             paint();
             return 0;
+        case WM_SETTINGCHANGE:
+            if (m.wparam == kSettingChangeReset || m.wparam == kSettingWorkArea ||
+                m.wparam == kSettingInputPanel)
+                resolution_changed();
+            break;
         case WM_CLOSE:
             if (listener && !listener->can_close())
                 return 0;
@@ -198,6 +228,8 @@ std::intptr_t GameBase::window_procedure(const platform::Message& m) {
                 listener->on_help();
             break;
         case WM_KEYDOWN:
+            if (edit_box_takes_key(m.wparam))
+                return 0;
             key(m, true);
             break;
         case WM_KEYUP:
@@ -207,13 +239,16 @@ std::intptr_t GameBase::window_procedure(const platform::Message& m) {
             os::log() << "WM_CHAR=" << static_cast<u32>(m.wparam)
                       << " lParam=" << static_cast<s64>(m.lparam) << " ticks=" << tick_count()
                       << "\n";
+            if (edit_box_takes_char(m.wparam))
+                return 0;
             if (m.wparam >= 32)
                 app_.on_char(std::wstring(1, static_cast<wchar_t>(m.wparam)));
             break;
         case WM_TIMER:
             if (m.wparam == kFrameTimer && !inactive_ && !display_) {
                 const double dt = advance_clock(tick_count());
-                run_catching_skin_exceptions("GameBase::on_timer", [&] { app_.update(dt); });
+                if (!run_catching_skin_exceptions("GameBase::on_timer", [&] { app_.update(dt); }))
+                    app_.on_skin_failure();
                 if (window_)
                     window_->invalidate();
             }
@@ -331,9 +366,11 @@ void GameBase::set_gapi_input(bool on) {
 }
 
 void GameBase::set_native_edit(EditElement* e, bool create_box) {
-    (void)create_box;
     if ((focused_edit_ != nullptr) == (e != nullptr)) {
         focused_edit_ = e;
+        // The box must not carry one edit's text into another.
+        if (e && create_box)
+            show_edit_box(e);
         return;
     }
     focused_edit_ = e;
@@ -344,7 +381,82 @@ void GameBase::set_native_edit(EditElement* e, bool create_box) {
         platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
     } else if (!window_mode_) {
         create_display();
+        if (display_ && !gapi_input_)
+            platform::close_key_input();
     }
+    if (e) {
+        if (sip_preference_)
+            platform::set_input_panel_preference(true);
+    } else {
+        sip_preference_ = platform::input_panel_up();
+        os::reg_set_dword(kPreferenceKey, kSipPreference, sip_preference_ ? 1 : 0);
+        platform::set_input_panel_preference(false);
+    }
+    if (create_box && e) {
+        show_edit_box(e);
+    } else if (create_box) {
+        edit_box_.reset();
+    }
+}
+
+void GameBase::show_edit_box(EditElement* e) {
+    const platform::EditBoxRect rect{e->x(), e->y(), e->width(), e->height()};
+    if (!edit_box_)
+        edit_box_ = platform::make_native_edit_box(this);
+    edit_box_->show(rect);
+    edit_box_->set_colors(rgb565(e->style().color), rgb565(e->background_color()));
+    edit_box_->set_text(e->text());
+    const int end = static_cast<int>(edit_box_->text().size());
+    edit_box_->set_selection(end, end);
+}
+
+void GameBase::place_native_edit(EditElement* e) {
+    if (!e || e != focused_edit_ || !edit_box_)
+        return;
+    edit_box_->move({e->x(), e->y(), e->width(), e->height()});
+}
+
+void GameBase::on_edit_box_changed() {
+    if (focused_edit_ && edit_box_ && focused_edit_->text() != edit_box_->text())
+        focused_edit_->set_text(edit_box_->text());
+}
+
+bool GameBase::edit_box_takes_char(std::uintptr_t c) {
+    if (!edit_box_ || !edit_box_->is_shown() || !focused_edit_)
+        return false;
+    return edit_box_->on_char(static_cast<wchar_t>(c));
+}
+
+bool GameBase::edit_box_takes_key(std::uintptr_t vk) {
+    if (!edit_box_ || !edit_box_->is_shown() || !focused_edit_)
+        return false;
+    switch (vk) {
+        case platform::VK_LEFT:
+        case platform::VK_RIGHT:
+        case platform::VK_HOME:
+        case platform::VK_END:
+        case platform::VK_DELETE:
+            return edit_box_->on_key(static_cast<unsigned>(vk));
+        case platform::VK_BACK:
+            // The box deletes on the character that follows; the edit under
+            // it must not delete a second time.
+            return true;
+        default:
+            return false;
+    }
+}
+
+void GameBase::resolution_changed() {
+    ScreenInfo now = measure_screen();
+    if (!now.same_display(screen_)) {
+        if (now.orientation != screen_.orientation)
+            refresh_all();
+        screen_ = now;
+        os::log() << "Application::ResolutionChanged 2\n";
+        if (ApplicationListener* listener = app_.listener())
+            listener->on_display_changed();
+    }
+    app_.force_redraw();
 }
 
 ScreenInfo GameBase::client_rect() const {

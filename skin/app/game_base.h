@@ -9,6 +9,7 @@
 #include "core/base/types.h"
 #include "platform/display/display.h"
 #include "platform/display/main_window.h"
+#include "platform/edit/native_edit_box.h"
 #include "platform/instance/instance_channel.h"
 #include "platform/messages/message_queue.h"
 #include "skin/framework/screen_info.h"
@@ -28,7 +29,11 @@ class EditElement;
 // GUI thread only. When the main window cannot be made it lets go of the
 // single-instance lock, so that a later start is not kept waiting for a
 // program nobody sees, and the Application's run ends at once.
-class GameBase : public os::Application {
+//
+// While an edit types through the native edit box, the characters and the
+// editing keys go to the box (as the handheld's focused edit control takes
+// them), and every change of its text is handed to that edit.
+class GameBase : public os::Application, private platform::EditBoxListener {
   public:
     GameBase(::Application& app, const std::wstring& title);
     ~GameBase() override;
@@ -52,7 +57,13 @@ class GameBase : public os::Application {
     void set_gapi_input(bool on);
     void set_native_edit(EditElement* e, bool create_box);
     EditElement* focused_edit() const { return focused_edit_; }
+    void place_native_edit(EditElement* e);
+    // The box while one exists, else null.
+    platform::NativeEditBox* native_box() { return edit_box_.get(); }
     ScreenInfo client_rect() const;
+    void resolution_changed();
+    // Whether the input panel was up when typing last ended ("SIPPreference").
+    bool sip_preference() const { return sip_preference_; }
 
     platform::WindowId hwnd() const { return hwnd_; }
     platform::MainWindow* main_window() { return window_.get(); }
@@ -68,13 +79,26 @@ class GameBase : public os::Application {
     static constexpr unsigned kCommandLineMessage = platform::WM_USER + 34;
     // Where the stylus was last lifted while no lift is known.
     static constexpr int kNoRelease = -1000000;
+    // The setting changes after which the display is measured again: a reset,
+    // the work area, the input panel.
+    static constexpr std::uintptr_t kSettingChangeReset = 0x3002;
+    static constexpr std::uintptr_t kSettingWorkArea = 47;
+    static constexpr std::uintptr_t kSettingInputPanel = 224;
 
   private:
     // The frame time of now, clamped, with last_tick_ moved on.
     double advance_clock(std::uint32_t now);
+    // Dispatches msg_; a skin exception out of it is the program's failure.
+    void dispatch();
     void paint();
     void key(const platform::Message& m, bool down);
     void create_display();
+    void on_edit_box_changed() override;
+    // The box over e's rectangle in e's colours, holding e's text.
+    void show_edit_box(EditElement* e);
+    // The character or editing key went to the shown box.
+    bool edit_box_takes_char(std::uintptr_t c);
+    bool edit_box_takes_key(std::uintptr_t vk);
 
     ::Application& app_;
     platform::Message msg_;
@@ -85,6 +109,8 @@ class GameBase : public os::Application {
     int release_x_ = kNoRelease;
     int release_y_ = kNoRelease;
     EditElement* focused_edit_ = nullptr;
+    std::unique_ptr<platform::NativeEditBox> edit_box_;
+    bool sip_preference_ = false;
     std::uint32_t last_tick_ = 0;
     std::unique_ptr<platform::Display> display_;
     bool window_mode_ = true;
