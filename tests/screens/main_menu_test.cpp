@@ -10,14 +10,17 @@
 #include "core/keys/hardware_key.h"
 #include "core/paths/path_macros.h"
 #include "core/registry/registry.h"
+#include "core/text/text.h"
 #include "document/settings/quality_presets.h"
 #include "platform/display/main_window.h"
+#include "platform/display/message_box.h"
 #include "platform/text/utf8.h"
 #include "screens/form_confirmation.h"
 #include "screens/form_main.h"
 #include "screens/quick_record.h"
 #include "screens/reload_skin_form.h"
 #include "skin/menu/menu_item.h"
+#include "skin/text_element/text_element.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/support/launch_log.h"
 #include "tests/support/other_volume.h"
@@ -148,6 +151,15 @@ class MainMenuTest : public test::ScreenFixture {
         u32 out = 99;
         os::reg_get_dword(settings::key(), name, &out);
         return out;
+    }
+
+    // The move told the user once that it could not go on.
+    void expect_one_sorry_box() {
+        const std::vector<platform::MessageBoxCall> calls = platform::message_box_calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].caption, L"Vellomir");
+        EXPECT_EQ(calls[0].text, store_.translate(L"Sorry_cannot_move_files"));
+        EXPECT_NE(calls[0].text, L"Sorry_cannot_move_files");
     }
 
     FormMain form{&store_};
@@ -322,6 +334,9 @@ TEST_F(MainMenuTest, LanguagesAreOfferedWhenThereAreTwoAndANewOneReloadsTheScree
     EXPECT_TRUE(menu(L"Language#german").empty());
     EXPECT_EQ(top_form(), &form.reload_form());
     EXPECT_TRUE(top_is_popup());
+    // One frame later every screen has its new texts and the form is gone.
+    run_frames(2);
+    EXPECT_FALSE(on_stack(&form.reload_form()));
     EXPECT_NE(store_.translate(L"Cancel"), L"Cancel");
 
     // A program folder with one language offers no choice.
@@ -387,11 +402,9 @@ TEST_F(MainMenuTest, AFileBeingWrittenStopsTheMoveWithAMessage) {
     File writer(L"%my_documents%\\My Tallumo\\Ted.mp3", FILE_APPEND);
     ASSERT_TRUE(writer.is_open());
 
-    testing::internal::CaptureStderr();
+    platform::clear_message_box_calls();
     EXPECT_TRUE(menu(L"Move").empty());
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Vellomir: Sorry, the recordings could not be moved."), std::string::npos)
-        << said;
+    expect_one_sorry_box();
 
     // What moved before stays moved; the rest stays where it was.
     EXPECT_TRUE(fs::exists(device_.host("cards/one/" + kRecordings + "Zoe.mp3")));
@@ -422,14 +435,13 @@ TEST_F(MainMenuTest, AMoveToAnotherVolumeKeepsTheSourceUntilTheCopyIsWhole) {
     small.rlim_cur = 65536;
     auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    testing::internal::CaptureStderr();
+    platform::clear_message_box_calls();
     std::vector<MenuItem> items = menu(L"Move");
-    const std::string said = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_TRUE(items.empty());
-    EXPECT_NE(said.find("Sorry, the recordings could not be moved."), std::string::npos) << said;
+    expect_one_sorry_box();
     EXPECT_EQ(test::read_host_file(device_.host(kRecordings + "Anna.mp3")), content);
     EXPECT_FALSE(fs::exists(moved));
     EXPECT_EQ(record_paths(), (std::vector<std::wstring>{L"\\My Documents\\My Tallumo\\Anna.mp3"}));
@@ -492,6 +504,8 @@ TEST_F(MainMenuTest, TheOtherActions) {
     EXPECT_EQ(top_form(), form.confirmation());
     EXPECT_EQ(form.paths_to_delete(),
               (std::vector<std::wstring>{L"\\My Documents\\My Tallumo\\Ted.mp3"}));
+    EXPECT_EQ(form.confirmation()->text()->text(),
+              os::replace_all(store_.translate(L"Confirm_deleting"), L"%count%", L"1"));
     app_.close_form(form.confirmation());
 
     // Refresh finds what came since.
