@@ -360,6 +360,23 @@ TEST_F(FormRecordingTest, RecordButtonOpensTheScreenWithTheNewTrack) {
     EXPECT_EQ(text_of(screen().frm_left()), L"0:04:10");
 }
 
+// The volume is not asked on every frame: a change of its free space shows
+// within a second of frames.
+TEST_F(FormRecordingTest, TheFreeSpaceIsAskedOnceASecond) {
+    ASSERT_TRUE(start_recording());
+    run_frames(1);
+    ASSERT_EQ(text_of(screen().frm_left()), L"0:04:10");
+    std::string ini = test::read_host_file(device_.host("device.ini"));
+    const size_t at = ini.find("free = 2000000");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, std::string("free = 2000000").size(), "free = 1000000");
+    device_.write_device_ini(ini);
+    run_frames(5);
+    EXPECT_EQ(text_of(screen().frm_left()), L"0:04:10");
+    run_frames(50);
+    EXPECT_EQ(text_of(screen().frm_left()), L"0:02:05");
+}
+
 TEST_F(FormRecordingTest, PauseHoldsTheElapsedTimeAndResumeGoesOn) {
     ASSERT_TRUE(start_recording());
     ASSERT_TRUE(tap(screen().pause_button()));
