@@ -644,15 +644,11 @@ TEST_F(FormRecordingStateTest, LooksAsItDid) {
     document_.level_meter.on_data(tone(0.1));
     run_frames(3, 1);
 
-    const platform::PixelBuffer& frame = app_.window().main_window()->last_frame();
+    platform::Display* display = app_.window().display();
+    ASSERT_NE(display, nullptr);
+    const platform::PixelBuffer& frame = display->back_buffer();
     ASSERT_FALSE(frame.empty());
-    u64 hash = 1469598103934665603ull;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x) {
-            const u16 p = frame.at(x, y);
-            hash = (hash ^ (p & 0xFF)) * 1099511628211ull;
-            hash = (hash ^ (p >> 8)) * 1099511628211ull;
-        }
+    const u64 hash = test::frame_hash(frame);
     const u64 expected = 0xe357b5a9b0437d05ull;
     const char* folder = std::getenv("VELLOMIR_SCREENSHOTS");
     if (folder && *folder) {

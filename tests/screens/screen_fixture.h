@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "document/document/document.h"
+#include "platform/display/pixel_buffer.h"
 #include "platform/display/window_messages.h"
 #include "platform/messages/message_queue.h"
 #include "skin/app/application.h"
@@ -20,6 +22,18 @@
 #include "tests/support/test_clock.h"
 
 namespace test {
+
+// FNV-1a over a frame's pixels, line by line in memory order: what a screen's
+// picture test compares with its committed value.
+inline std::uint64_t frame_hash(const platform::PixelBuffer& frame) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const unsigned char*>(frame.pixels()) +
+                           std::size_t(y) * std::size_t(frame.pitch());
+        for (int x = 0; x < frame.width() * 2; ++x) hash = (hash ^ line[x]) * 1099511628211ull;
+    }
+    return hash;
+}
 
 // What a screen lives in when the program runs, made for a test: a fresh
 // device whose program folder is the build tree (so "%app_path%" holds the
