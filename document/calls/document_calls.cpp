@@ -51,6 +51,10 @@ void Document::on_command(const std::wstring& command_line) {
     if (starts_with(command_line, L"call")) {
         // The call's data come from the phone.
         record_call(std::wstring(), std::wstring(), 0);
+        // Its end must reach on_call_stop also when it comes before the
+        // monitor first looks, or a program started for it would stay.
+        if (recording_call)
+            call_monitor.take_call_as_seen();
     } else if (starts_with(command_line, L"record")) {
         if (!record_session)
             record(false, std::wstring(), std::wstring(), 0);

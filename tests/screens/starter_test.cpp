@@ -15,6 +15,7 @@
 #include "platform/instance/instance_channel.h"
 #include "platform/messages/message_queue.h"
 #include "screens/form_main.h"
+#include "screens/form_recording.h"
 #include "skin/app/application.h"
 #include "skin/app/game_base.h"
 #include "skin/elements/element_types.h"
@@ -182,6 +183,9 @@ TEST_F(StarterTest, TheCommandLineDecidesTheWindowAndTheRecording) {
         for (const auto& e : events_->events)
             announced |= e.code == DocumentEvent::recording_started && e.index == 0;
         EXPECT_EQ(announced, row.recording);
+        // ...and so the recording screen is on top of it.
+        Element* recording_screen = starter_->form_main()->recording();
+        EXPECT_EQ(recording_screen != nullptr && forms.back() == recording_screen, row.recording);
         EXPECT_FALSE(starter_->failed());
         EXPECT_FALSE(platform::quit_pending());
         EXPECT_TRUE(box_texts().empty());

@@ -88,12 +88,14 @@ TEST_F(DocumentCalls, AProgramStartedForTheCallQuitsWhenItEnds) {
         bool answered_before_command;  // else the command finds no call yet
         bool user_stops;
         int quits;
+        bool over_at_once = false;  // the call ends before the monitor looks
     } rows[] = {
         {"recorded", true, false, 1},
         // Its recording never started: nothing keeps it resident.
         {"not recorded", false, false, 1},
         // The user ended the recording: the program is the user's now.
         {"stopped by the user", true, true, 0},
+        {"over before the monitor looked", true, false, 1, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -109,7 +111,8 @@ TEST_F(DocumentCalls, AProgramStartedForTheCallQuitsWhenItEnds) {
         if (!row.answered_before_command) {
             ASSERT_TRUE(phone_.phone.answer());
         }
-        step();
+        if (!row.over_at_once)
+            step();
         if (row.user_stops)
             document.stop();
         ASSERT_TRUE(phone_.phone.hang_up());
