@@ -48,6 +48,9 @@ Starter::Starter(const std::wstring& command_line) {
     }
     // A missing or broken splash skin shows as the missing node below.
     Properties::load_skin(splash_store_, splash_skin, measure_screen());
+    // The splash's texts are language keys too. Without a language they show
+    // as keys for the half second until the timer tells the user.
+    load_language(splash_store_, kProgram);
     if (!splash_form_.load_from_skin(splash_store_, L"FormSplash"))
         throw_node_not_found_in_skin(L"FormSplash");
     app.set_gapi_input(false);

@@ -11,6 +11,7 @@
 #include "core/active/single_instance.h"
 #include "document/document/document.h"
 #include "platform/display/message_box.h"
+#include "platform/display/pixel_buffer.h"
 #include "platform/display/window_messages.h"
 #include "platform/instance/instance_channel.h"
 #include "platform/messages/message_queue.h"
@@ -20,6 +21,7 @@
 #include "skin/app/game_base.h"
 #include "skin/elements/element_types.h"
 #include "skin/framework/skin_exceptions.h"
+#include "tests/screens/screen_fixture.h"
 #include "tests/skin/app/probe_form.h"
 #include "tests/support/fake_wave.h"
 #include "tests/support/runtime_folder.h"
@@ -348,6 +350,25 @@ TEST_F(StarterTest, ASettingChangeMeasuresTheDisplayAgain) {
     app_->set_listener(starter_.get());
     starter_->on_display_changed();
     EXPECT_NE(app_->window().display(), nullptr);
+}
+
+// The splash as the user sees it at the start. VELLOMIR_SCREENSHOTS=folder
+// writes the picture there, so that a person can look at it.
+TEST_F(StarterTest, ScreenshotOfTheSplash) {
+    build(L"");
+    run_ms(200);
+    ASSERT_EQ(stack(), std::vector<Element*>{&starter_->splash()});
+    platform::Display* display = app_->window().display();
+    ASSERT_NE(display, nullptr);
+    const platform::PixelBuffer& back = display->back_buffer();
+    if (const char* folder = std::getenv("VELLOMIR_SCREENSHOTS")) {
+        EXPECT_TRUE(platform::save_png(std::string(folder) + "/splash.png", back));
+    }
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(test::frame_hash(back)));
+    EXPECT_EQ(std::string(hash), "c4536e6d2eb82d1b")
+        << "the splash looks different; VELLOMIR_SCREENSHOTS=folder shows it";
 }
 
 }  // namespace
