@@ -122,7 +122,8 @@ TEST(PhoneCommand, AnotherProcessStartsTheRegisteredProgramOncePerCall) {
     const std::string started = device.host("started.txt");
     device.write_device_ini("[system]\nprogram = " + program + "\n");
     // The program that the registration names: it notes each start and its arguments.
-    test::write_host_file(program + "/Vellomir.exe", "#!/bin/sh\necho \"$*\" >> '" + started + "'\n");
+    test::write_host_file(program + "/Vellomir.exe",
+                          "#!/bin/sh\necho \"$*\" >> '" + started + "'\n");
     ASSERT_EQ(chmod((program + "/Vellomir.exe").c_str(), 0755), 0);
     ScopedEnvironment environment("VELLOMIR_DEVICE", device.root());
     ASSERT_TRUE(registers_the_call());
