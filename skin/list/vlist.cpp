@@ -5,7 +5,9 @@
 
 #include "core/log/log.h"
 #include "core/text/text.h"
+#include "skin/app/application.h"
 #include "skin/render/region.h"
+#include "skin/store/properties_impl.h"
 
 namespace {
 
@@ -81,6 +83,16 @@ void VList::set_scroll_borders(int border_min, int border_max) {
     scroll_border_max_ = border_max;
 }
 
+void VList::load(PropertiesImpl& props, const SkinNode* node) {
+    Element::load(props, node);
+    Point border_min;
+    Point border_max;
+    props.get_point(border_min, node, L"scroll_border_min", Point{0, 0});
+    props.get_point(border_max, node, L"scroll_border_max", Point{0, 0});
+    set_scroll_borders(border_min.y, border_max.y);
+    set_grow(props.get_int(node, L"grow", 0) != 0);
+}
+
 void VList::set_grow(bool grow) {
     grow_ = grow;
 }
@@ -88,6 +100,13 @@ void VList::set_grow(bool grow) {
 int VList::view_height() const {
     if (grow_ && client_height_ > 0)
         return client_height_;
+    // A growing list is as high as its rows, so its own height cannot bound
+    // them: without a height given, the application's client area does (a
+    // popup menu's list would otherwise never make its first row).
+    if (grow_) {
+        if (const Application* app = Application::instance())
+            return app->client_rect().rect.h;
+    }
     return height();
 }
 
@@ -672,7 +691,9 @@ void VList::measure_y(Measure& out) {
     fill_window();
     const int borders = scroll_border_min_ + scroll_border_max_;
     out.min = std::max(out.min, content_height_ + borders);
-    out.size = std::max(out.size, borders);
+    // The layout places an element by its natural size, so that is where the
+    // rows' height must show for the list to grow to them.
+    out.size = std::max(out.size, content_height_ + borders);
     os::log() << std::wstring(L"Desired size=") + std::to_wstring(out.min) + L"\n";
 }
 

@@ -56,12 +56,15 @@ class VList : public Element {
     explicit VList(Element* parent);
     ~VList() override;
 
+    // The base's keys, then "scroll_border_min" and "scroll_border_max" (the
+    // y of each point) and "grow" (an integer, non-zero).
+    void load(PropertiesImpl& props, const SkinNode* node) override;
     // The skin's values: the gaps kept above the first and below the last
     // item, and whether the list asks for the height of its rows.
     void set_scroll_borders(int border_min, int border_max);
     void set_grow(bool grow);
     // The height of the application's client area, which a growing list
-    // fills its window to.
+    // fills its window to; without it (0) the running application's own.
     void set_client_height(int height) { client_height_ = height; }
 
     void set_source(ListSource* source);

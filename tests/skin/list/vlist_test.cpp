@@ -381,6 +381,8 @@ TEST_F(VListTest, GrowingListAsksForItsRows) {
     Measure m;
     list->measure_y(m);
     EXPECT_EQ(m.min, 90 + 12);
+    // Laid out by its natural size, the list takes the height it asks for.
+    EXPECT_EQ(m.size, 90 + 12);
     EXPECT_NE(log.text().find(L"Desired size=102\n"), std::wstring::npos);
 }
 
