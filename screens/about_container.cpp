@@ -1,15 +1,61 @@
 #include "screens/about_container.h"
 
+#include "core/log/log.h"
+#include "core/text/text.h"
+#include "core/time/stop_watch.h"
+#include "screens/about_element_top.h"
+#include "screens/screen_support.h"
+#include "skin/app/application.h"
+#include "skin/elements/button_element.h"
+#include "skin/framework/skin_exceptions.h"
 #include "skin/list/vlist.h"
+#include "skin/store/properties_impl.h"
 
-// Placeholder until the view is built.
+namespace {
+
+const std::wstring kNode = L"About";
+
+}  // namespace
+
 AboutContainer::AboutContainer(PropertiesImpl* store, const std::wstring& version)
-    : SkinListener(store), version_(version) {}
-AboutContainer::~AboutContainer() = default;
-void AboutContainer::reload_skin(PropertiesImpl&) {}
-void AboutContainer::on_click(ButtonElement*, const ButtonEvent&) {}
-void AboutContainer::on_select(VList*, const int&) {}
-std::unique_ptr<VListItem> AboutContainer::create_item(VList*, int) {
-    return nullptr;
+    : SkinListener(store), version_(version) {
+    reload_skin(*store);
 }
-void AboutContainer::open() {}
+
+AboutContainer::~AboutContainer() {
+    if (Application* app = Application::instance())
+        app->close_form(this);
+    // The row refers to this view; it goes while the view is still whole.
+    clear_tree();
+}
+
+void AboutContainer::reload_skin(PropertiesImpl& props) {
+    StopWatch watch;
+    if (!load_from_skin(props, kNode))
+        throw_node_not_found_in_skin(kNode);
+    bind_element(about_panel_, this, L"about_panel", nullptr);
+    list_ = bind_as<VList>(about_panel_, L"list", this);
+    list_->set_source(this);
+    bind_button(back_, about_panel_, L"back", this);
+    program_name_ = props.translate(L"skin_ProgramName");
+    list_->reset(1);
+    os::log() << "AboutContainer::reload_skin() = " << watch.lap() << "\n";
+}
+
+void AboutContainer::on_click(ButtonElement* sender, const ButtonEvent&) {
+    if (sender && sender == back_) {
+        if (Application* app = Application::instance())
+            app->close_form(this);
+    }
+}
+
+void AboutContainer::on_select(VList*, const int&) {}
+
+std::unique_ptr<VListItem> AboutContainer::create_item(VList*, int) {
+    return std::make_unique<AboutElementTop>(this);
+}
+
+void AboutContainer::open() {
+    if (Application* app = Application::instance())
+        app->show_form(this, false);
+}

@@ -1,31 +1,110 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "document/document/document_listener.h"
+#include "skin/app/application_menu_host.h"
 #include "skin/framework/element_listeners.h"
 #include "skin/framework/skin_listener.h"
 #include "skin/input/form.h"
+#include "skin/menu/menu_container.h"
 
+class ButtonElement;
+class FormConfirmation;
+class FormEdit;
 class FormMain;
+class Image;
+class ProgressBar;
+class TextElement;
 
-// The player screen. (Placeholder declaration until the screen is built;
-// the members below are what the main screen uses.)
+// The player screen: the Document's current track with its position, the time
+// left, the output level and the volume, redrawn every frame. Its buttons stop
+// and close (giving the recording the title typed meanwhile), play, pause,
+// rename and open the menu (delete after a question, continue recording into
+// the file, send it by mail); two sliders set the volume and the position.
+//
+// The main screen builds it and shows it after play has started; it closes
+// itself on close, after a confirmed delete and after a continued recording.
+// Its rename and delete dialogs are its own and made again on every reload.
+// GUI thread only; the player's values are read through its locked getters.
 class FormView : public SkinListener,
                  public ButtonListener,
                  public MenuProvider,
                  public DocumentListener,
                  public Form {
   public:
+    // owner is not owned; it gives the track's location picture.
     FormView(PropertiesImpl* store, FormMain* owner);
     ~FormView() override;
 
     void reload_skin(PropertiesImpl& props) override;
+    void update(double dt) override;
     void on_click(ButtonElement* sender, const ButtonEvent& e) override;
+    // Releasing either slider saves the settings (the volume is one).
+    void on_press(ButtonElement* sender, const ButtonEvent& e) override;
+    void on_drag(ButtonElement* sender, DragEvent& e) override;
     void on_menu(int context, const std::wstring& name, std::wstring& caption,
                  std::vector<MenuItem>& items) override;
     void on_document_event(const DocumentEvent& event) override;
-    // Shows the current track; with_title also its title.
+    // Shows the current track from its start; with_title also puts its title
+    // on the rename button, replacing what was typed.
     void refresh_track(bool with_title);
 
+    // The bar takes (value - low) / (high - low), or 0 when high <= low.
+    static void set_progress(ProgressBar* bar, double low, double high, double value);
+
+    // The mail program and how it is told the file to attach.
+    static constexpr const wchar_t* mail_program = L"%windows%/Tmail.exe";
+    static constexpr const wchar_t* attach_option = L"-attach";
+
+    // --- for the owner and tests ---
+    ButtonElement* close_button() const { return btn_close_; }
+    ButtonElement* play_button() const { return btn_play_; }
+    ButtonElement* pause_button() const { return btn_pause_; }
+    ButtonElement* menu_button() const { return btn_menu_; }
+    ButtonElement* name_button() const { return btn_name_; }
+    ButtonElement* volume_button() const { return btn_volume_; }
+    ButtonElement* position_button() const { return btn_position_; }
+    TextElement* elapsed_text() const { return frm_elapsed_; }
+    TextElement* left_text() const { return frm_left_; }
+    TextElement* artist_text() const { return frm_artist_; }
+    TextElement* info_text() const { return frm_info_; }
+    TextElement* size_text() const { return frm_size_; }
+    Image* icon() const { return icon_; }
+    ProgressBar* level_bar() const { return pb_level_; }
+    ProgressBar* volume_bar() const { return pb_volume_; }
+    ProgressBar* position_bar() const { return pb_position_; }
+    MenuContainer& menu() { return menu_; }
+    FormEdit* edit_form() const { return form_edit_.get(); }
+    FormConfirmation* confirmation() const { return form_confirmation_.get(); }
+
   private:
+    // Play shown while stopped or paused, pause while playing.
+    void show_playing(bool playing);
+    // The slider's value under the event's point, on the slider button's own box.
+    static double slider_value(const ButtonElement* slider, const DragEvent& e);
+
+    Image* icon_ = nullptr;  // children of the tree
+    TextElement* frm_artist_ = nullptr;
+    TextElement* frm_elapsed_ = nullptr;
+    TextElement* frm_left_ = nullptr;
+    TextElement* frm_info_ = nullptr;
+    TextElement* frm_size_ = nullptr;
+    ButtonElement* btn_close_ = nullptr;
+    ButtonElement* btn_play_ = nullptr;
+    ButtonElement* btn_pause_ = nullptr;
+    ButtonElement* btn_menu_ = nullptr;
+    ButtonElement* btn_name_ = nullptr;
+    ButtonElement* btn_volume_ = nullptr;
+    ButtonElement* btn_position_ = nullptr;
+    ProgressBar* pb_level_ = nullptr;
+    ProgressBar* pb_volume_ = nullptr;
+    ProgressBar* pb_position_ = nullptr;
+    ApplicationMenuHost menu_host_;
+    MenuContainer menu_;
+    std::unique_ptr<FormEdit> form_edit_;
+    std::unique_ptr<FormConfirmation> form_confirmation_;
     FormMain* owner_;  // not owned
 };
