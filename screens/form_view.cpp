@@ -38,6 +38,15 @@ void close_on_stack(Element* form) {
         app->close_form(form);
 }
 
+// Shown, or under a popup (the menu, the delete question) that returns to it.
+bool on_stack(const Element* form) {
+    if (Application* app = Application::instance())
+        for (const Application::FormEntry& entry : app->forms())
+            if (entry.form == form)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 FormView::FormView(PropertiesImpl* store, FormMain* owner)
@@ -204,7 +213,9 @@ void FormView::on_menu(int, const std::wstring& name, std::wstring&, std::vector
 }
 
 void FormView::on_document_event(const DocumentEvent& event) {
-    if (event.code != DocumentEvent::stopped || !is_effectively_visible())
+    // Also under a popup: a stop from the menu's delete or the end of the
+    // track while the menu is open must not leave pause showing.
+    if (event.code != DocumentEvent::stopped || !(is_effectively_visible() || on_stack(this)))
         return;
     refresh_track(false);
     pb_level_->set_value(0.0);
