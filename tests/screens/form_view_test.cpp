@@ -110,20 +110,33 @@ class FormViewTest : public test::ScreenFixture {
             post(platform::WM_LBUTTONUP, 0, platform::pack_point(x1, y));
     }
 
-    // The menu opened by its button and the item of that name chosen in it.
+    // The menu opened by its button and the row of the item of that name tapped.
     void choose(const std::wstring& name) {
         MenuContainer& menu = view().menu();
         ASSERT_TRUE(tap(view().menu_button()));
-        run_frames(20);
+        run_frames(20);  // the panel slides in
         ASSERT_EQ(top_form(), &menu);
-        for (size_t i = 0; i < menu.items().size(); ++i) {
-            if (menu.items()[i].name == name) {
-                menu.on_select(menu.vlist(), int(i));
+        VList* list = menu.vlist();
+        // Rows lie one under the other from the list's scrolled top.
+        int top = list->y() + int(list->scroll());
+        for (VListItem* row : list->rows()) {
+            const int h = int(row->shown_height());
+            const size_t index = size_t(row->index());
+            if (index < menu.items().size() && menu.items()[index].name == name) {
+                tap_at(list->x() + list->width() / 2, top + h / 2);
                 run_frames(20);
                 return;
             }
+            top += h;
         }
-        ADD_FAILURE() << "no item " << platform::to_utf8(name);
+        ADD_FAILURE() << "anim "
+                      << (menu.panel()->visibility_animation() &&
+                          menu.panel()->visibility_animation()->is_running())
+                      << " panel h " << menu.panel()->height() << " client "
+                      << app_.client_rect().rect.h << " count " << list->item_count() << " vis "
+                      << list->is_effectively_visible() << " panel "
+                      << menu.panel()->is_effectively_visible() << " no row for "
+                      << platform::to_utf8(name) << " among " << list->rows().size();
     }
 
     double volume_setting() {
