@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,7 +13,6 @@
 #include "skin/list/vlist.h"
 #include "skin/text_element/text_element.h"
 #include "tests/screens/screen_fixture.h"
-#include "tests/screens/screenshot.h"
 #include "tests/support/launch_log.h"
 
 namespace {
@@ -126,8 +126,10 @@ TEST_F(AboutContainerTest, ScreenshotOfTheAboutView) {
     open();
     run_frames(20);
     const platform::PixelBuffer& back = app_.window().display()->back_buffer();
-    EXPECT_TRUE(test::save_screenshot(back, "about"));
-    EXPECT_EQ(test::screen_hash(back), "e0bf388362069cab")
+    if (const char* folder = std::getenv("VELLOMIR_SCREENSHOTS")) {
+        EXPECT_TRUE(platform::save_png(std::string(folder) + "/about.png", back));
+    }
+    EXPECT_EQ(test::frame_hash(back), 0xe0bf388362069cabull)
         << "the About view looks different; VELLOMIR_SCREENSHOTS=folder shows it";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,7 +22,6 @@
 #include "skin/list/vlist.h"
 #include "skin/text_element/text_element.h"
 #include "tests/screens/screen_fixture.h"
-#include "tests/screens/screenshot.h"
 #include "tests/support/fake_wave.h"
 #include "tests/support/launch_log.h"
 #include "tests/support/media.h"
@@ -372,8 +372,10 @@ TEST_F(FormViewTest, ScreenshotOfThePlayer) {
     document_.play_session->reader()->seek(document_.play_session->reader()->length() / 3);
     run_frames(20);
     const platform::PixelBuffer& back = app_.window().display()->back_buffer();
-    EXPECT_TRUE(test::save_screenshot(back, "player"));
-    EXPECT_EQ(test::screen_hash(back), "8296b10958ee4e0c")
+    if (const char* folder = std::getenv("VELLOMIR_SCREENSHOTS")) {
+        EXPECT_TRUE(platform::save_png(std::string(folder) + "/player.png", back));
+    }
+    EXPECT_EQ(test::frame_hash(back), 0x8296b10958ee4e0cull)
         << "the player looks different; VELLOMIR_SCREENSHOTS=folder shows it";
 }
 
