@@ -45,7 +45,8 @@ bool AboutElementTop::is_web_address(const std::wstring& address) {
 void AboutElementTop::on_click(ButtonElement* sender, const ButtonEvent&) {
     if (!sender || sender != dorv_)
         return;
-    const std::wstring& address = owner_->store()->translate(L"DORV_LOGO_URL");
+    // A copy: a missing key comes back as a reference to the argument itself.
+    const std::wstring address = owner_->store()->translate(L"DORV_LOGO_URL");
     // A language without the key gives the key itself; a file, a program or
     // an option is no web page.
     if (!is_web_address(address)) {
