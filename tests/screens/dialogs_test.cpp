@@ -13,6 +13,7 @@
 #include "screens/screen_support.h"
 #include "skin/edit/edit_element.h"
 #include "skin/elements/button_element.h"
+#include "skin/elements/find_as.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/input/form.h"
 #include "skin/text_element/text_element.h"
@@ -125,6 +126,12 @@ class OwnerScreen : public SkinListener, public ButtonListener, public Form {
     Element* top_when_told = nullptr;
     int builds = 0;
 };
+
+// What a button shows.
+std::wstring caption(ButtonElement* button) {
+    TextElement* text = find_as<TextElement>(button, L"#text");
+    return text ? text->text() : std::wstring();
+}
 
 class DialogsTest : public test::ScreenFixture {
   protected:
@@ -249,14 +256,16 @@ TEST_F(DialogsTest, TheReloadFormRebuildsEveryListenerOnceAndLeavesAfterOneFrame
     EXPECT_EQ(owner_.builds, 2);
 }
 
-// The owner deletes its dialogs (one of them shown, with typed text) and makes
-// new ones while the store walks its listeners: the deleted ones are not
-// called, the new ones come with the new skin and are not built twice, and
-// the shown one has left the stack before it went.
-TEST_F(DialogsTest, AReloadThatMakesTheDialogsAgainDuringTheWalk) {
+// A new language: the owner deletes its dialogs (one of them shown, with
+// typed text) and makes new ones while the store walks its listeners. The
+// deleted ones are not called, the new ones show the new language and are not
+// built twice, and the shown one has left the stack before it went.
+TEST_F(DialogsTest, ANewLanguageMakesTheDialogsAgainDuringTheWalk) {
     owner_.edit->set_text(L"half typed");
     app_.show_form(owner_.edit.get(), false);
     run_frames(10);
+    EXPECT_EQ(caption(owner_.question->cancel_button()), L"Cancel");
+    ASSERT_TRUE(store_.reload(language_file(L"german")));
     ReloadSkinForm reload(&store_);
     app_.show_form(&reload, true);
     run_frames(1);
@@ -265,6 +274,7 @@ TEST_F(DialogsTest, AReloadThatMakesTheDialogsAgainDuringTheWalk) {
     EXPECT_EQ(owner_.edit->reloads, 0);
     EXPECT_EQ(owner_.question->reloads, 0);
     EXPECT_EQ(owner_.edit->edit()->text(), L"");
+    EXPECT_EQ(caption(owner_.question->cancel_button()), L"Abbrechen");
     EXPECT_EQ(stack(), std::vector<Element*>{&owner_});
     run_frames(5);
 }
