@@ -167,8 +167,9 @@ class EndToEnd : public ::testing::Test {
         args.insert(args.begin(), program);
         return test::run_on_device(device_.root(), args, output);
     }
-    // Whether the program's log (the one file that every copy of the program
-    // writes, UTF-16LE) holds the text.
+    // Whether the program's log (UTF-16LE) holds the text. Every copy of the
+    // program writes the same file and a copy that starts empties it, so what
+    // this copy logs after a hand-over is there, what came before may not be.
     bool log_holds(const std::wstring& text) {
         os::log().flush();
         std::string bytes = test::read_host_file(device_.host("Temp/Vellomir.exe.txt"));
