@@ -304,12 +304,15 @@ void EndToEnd::record_play_and_rename() {
     EXPECT_EQ(mp3.errors, 0);
     EXPECT_NEAR(double(mp3.left.size()) / kRate, kSeconds, 0.1);
 
-    // Played to its end from the list: the player stays open, stopped.
+    // Played to its end from the list (the fast speaker may be done before
+    // the player's first frame): the player stays open, stopped.
     ASSERT_TRUE(tap_first_row(main->list()));
     ASSERT_TRUE(frames_until([&] { return top_form() == main->view(); }, "the player opens"));
-    EXPECT_NE(doc().play_session, nullptr);
     ASSERT_TRUE(frames_until([&] { return !doc().play_session; }, "the playback ends"));
     EXPECT_EQ(top_form(), main->view());
+    Element* play = main->view()->find(L"btnPlay");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(frames_until([&] { return play->is_visible(); }, "the player shows play again"));
     platform::WavFileInfo played;
     std::string error;
     ASSERT_TRUE(platform::read_wav_info(device_.host("speaker.wav"), &played, &error)) << error;
