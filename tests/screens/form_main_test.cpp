@@ -512,16 +512,6 @@ TEST_F(FormMainTest, ALanguageSwitchRebuildsEveryScreen) {
     EXPECT_EQ(main_->filter(), L"56");
 }
 
-std::uint64_t fnv1a(const platform::PixelBuffer& buffer) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (int y = 0; y < buffer.height(); ++y) {
-        const auto* line = reinterpret_cast<const unsigned char*>(buffer.pixels()) +
-                           size_t(y) * size_t(buffer.pitch());
-        for (int x = 0; x < buffer.width() * 2; ++x) hash = (hash ^ line[x]) * 1099511628211ull;
-    }
-    return hash;
-}
-
 // The main list as the user sees it. VELLOMIR_SCREENSHOTS=folder writes the
 // picture there, so that a person can look at it.
 TEST_F(FormMainTest, ScreenshotOfTheMainList) {
@@ -540,7 +530,8 @@ TEST_F(FormMainTest, ScreenshotOfTheMainList) {
         EXPECT_TRUE(platform::save_png(std::string(folder) + "/main-list.png", back));
     }
     char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(back)));
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(test::frame_hash(back)));
     EXPECT_EQ(std::string(hash), "15cd8ad54903f0d8")
         << "the main list looks different; VELLOMIR_SCREENSHOTS=folder shows it";
 }
