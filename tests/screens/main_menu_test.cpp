@@ -15,6 +15,7 @@
 #include "platform/display/main_window.h"
 #include "platform/display/message_box.h"
 #include "platform/text/utf8.h"
+#include "screens/about_container.h"
 #include "screens/form_confirmation.h"
 #include "screens/form_main.h"
 #include "screens/quick_record.h"
@@ -512,6 +513,10 @@ TEST_F(MainMenuTest, TheOtherActions) {
     add_recording("Bob.mp3", 5);
     EXPECT_TRUE(menu(L"Refresh").empty());
     EXPECT_EQ(document_.records.size(), 4u);
+
+    EXPECT_TRUE(menu(L"About").empty());
+    EXPECT_EQ(top_form(), &form.about());
+    EXPECT_FALSE(top_is_popup());
 
     EXPECT_TRUE(menu(L"Minimize").empty());
     EXPECT_TRUE(app_.window().main_window()->minimized());
