@@ -34,7 +34,7 @@ void MenuContainer::reload_skin() {
     if (!panel_)
         throw kadrum::NodeNotFound{id(), L"panel"};
     panel_->set_listener(nullptr);
-    caption_text_ = find_as<OldTextElement>(this, L"caption");
+    caption_text_ = find_as<TextElement>(this, L"caption");
     if (caption_text_)
         caption_text_->set_listener(nullptr);
     vlist_ = find_as<VList>(this, L"vlist");

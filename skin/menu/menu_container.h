@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "skin/elements/button_element.h"
-#include "skin/elements/old_text_element.h"
 #include "skin/framework/element_listeners.h"
 #include "skin/input/form.h"
 #include "skin/list/vlist.h"
 #include "skin/menu/menu_item.h"
+#include "skin/text_element/text_element.h"
 
 // What a popup menu takes from the application and the skin store: building
 // a form's tree from a top-level skin node, translating names, and showing,
@@ -61,17 +61,17 @@ class MenuContainer : public Form, public ListSource {
     const std::vector<MenuItem>& items() const { return items_; }
     VList* vlist() const { return vlist_; }
     Element* panel() const { return panel_; }
-    OldTextElement* caption_text() const { return caption_text_; }
+    TextElement* caption_text() const { return caption_text_; }
 
   private:
     int context_;
     MenuHost* host_;  // not owned
     std::wstring node_name_;
     std::wstring default_style_;
-    VList* vlist_ = nullptr;                  // a descendant
-    Element* panel_ = nullptr;                // a descendant
-    OldTextElement* caption_text_ = nullptr;  // a descendant, or null
-    MenuProvider* provider_;                  // not owned
+    VList* vlist_ = nullptr;               // a descendant
+    Element* panel_ = nullptr;             // a descendant
+    TextElement* caption_text_ = nullptr;  // a descendant, or null
+    MenuProvider* provider_;               // not owned
     std::vector<MenuItem> items_;
 };
 

@@ -20,6 +20,7 @@
 #include "skin/elements/button_element.h"
 #include "skin/elements/progress_bar.h"
 #include "skin/list/vlist.h"
+#include "skin/menu/menu_item.h"
 #include "skin/text_element/text_element.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/support/fake_wave.h"
@@ -242,6 +243,29 @@ TEST_F(FormViewTest, TheVolumeFollowsTheFingerAndIsSavedWhenItLifts) {
     drag(v.volume_button(), 0.5, 1.6);
     EXPECT_EQ(document_.player.volume(), 1.0);
     EXPECT_EQ(volume_setting(), 1.0);
+}
+
+TEST_F(FormViewTest, TheMenuOffersItsFourItemsUnderItsCaption) {
+    open_player(put_recording("tones_44100.mp3", "a.mp3"));
+    ASSERT_TRUE(tap(view().menu_button()));
+    run_frames(20);
+    MenuContainer& menu = view().menu();
+    ASSERT_EQ(top_form(), &menu);
+    ASSERT_NE(menu.caption_text(), nullptr) << "the skin's caption is a text element";
+    EXPECT_EQ(menu.caption_text()->text(), store_.translate(L"Menu"));
+    std::vector<std::wstring> names, captions;
+    for (const MenuItem& item : menu.items()) {
+        names.push_back(item.name);
+        captions.push_back(item.caption);
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Delete", L"Append", L"Send", L"Cancel"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::wstring>{store_.translate(L"Delete_this"), L"", L"", L""}));
+    EXPECT_EQ(menu.vlist()->rows().size(), 4u) << "every item has its row";
+    if (const char* folder = std::getenv("VELLOMIR_SCREENSHOTS")) {
+        EXPECT_TRUE(platform::save_png(std::string(folder) + "/player-menu.png",
+                                       app_.window().display()->back_buffer()));
+    }
 }
 
 TEST_F(FormViewTest, DeleteStopsAndAsksAndOnlyOkDeletesTheFile) {

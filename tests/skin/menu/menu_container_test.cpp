@@ -34,7 +34,7 @@ class TestHost : public MenuHost {
     TestHost() {
         nodes[L"menu"] = [](Form& f) {
             child(&f, L"panel");
-            OldTextElement* caption = new OldTextElement(&f);
+            TextElement* caption = new TextElement(&f);
             caption->set_id(L"caption");
             VList* list = new VList(&f);
             list->set_id(L"vlist");
