@@ -5,6 +5,7 @@
 
 #include "platform/dbus/bus_connection.h"
 #include "platform/notifications/state_notifications.h"
+#include "platform/phone/caller_id.h"
 #include "platform/phone/simulated_phone.h"
 #include "platform/phone/tel_reply.h"
 
@@ -139,12 +140,14 @@ TelResult TelephonyModem::line_get_call_info(CallHandle call, LineCallInfo* info
     ReplyLayout layout(sizeof(LineCallInfo));
     LineCallInfo fixed;
     fixed.media_mode = line_media_interactive_voice;
-    bool outgoing = found.direction == ModemCallDirection::outgoing;
+    CallParty party;
+    party.call = found.path;
+    party.outgoing = found.direction == ModemCallDirection::outgoing;
+    party.number = found.number;
     fixed.origin = found.direction == ModemCallDirection::unknown
                        ? line_origin_unknown
-                       : (outgoing ? line_origin_outbound : line_origin_inbound);
-    if (!found.number.empty())
-        (outgoing ? fixed.called_id : fixed.caller_id) = layout.add_text(found.number);
+                       : (party.outgoing ? line_origin_outbound : line_origin_inbound);
+    add_call_party(layout, fixed, party);
     return layout.write(info, fixed, [](LineCallInfo& f) {
         f.caller_id = f.caller_id_name = f.called_id = f.called_id_name = TelText();
     });

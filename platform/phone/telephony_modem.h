@@ -26,8 +26,9 @@ extern const char* const call_audio_path;  // "/org/mobian_project/CallAudio"
 // call's media mode is interactive voice (ModemManager's calls are voice
 // calls); its origin is inbound or outbound by its direction (unknown when the
 // modem does not tell), and its number is the caller id of an incoming call
-// and the called id of an outgoing one. Names are never given: the contacts
-// supply them.
+// and the called id of an outgoing one. ModemManager tells no names: the name
+// is that of the number's contact, as reported_caller_name (caller_id.h) finds
+// it.
 //
 // One phone device: its speaker hook switch calls callaudiod's EnableSpeaker
 // and then publishes the hardware state "Speaker" as callaudiod's SpeakerState

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/notifications/state_notifications.h"
+#include "platform/phone/caller_id.h"
 #include "platform/phone/tel_reply.h"
 
 namespace platform {
@@ -150,14 +151,13 @@ TelResult TelephonySimulation::line_get_call_info(CallHandle call, LineCallInfo*
     ReplyLayout layout(sizeof(LineCallInfo));
     LineCallInfo fixed;
     fixed.media_mode = found.data ? line_media_data_modem : line_media_interactive_voice;
-    bool outgoing = found.direction == CallDirection::outgoing;
-    fixed.origin = outgoing ? line_origin_outbound : line_origin_inbound;
-    TelText& id = outgoing ? fixed.called_id : fixed.caller_id;
-    TelText& name = outgoing ? fixed.called_id_name : fixed.caller_id_name;
-    if (!found.number.empty())
-        id = layout.add_text(found.number);
-    if (!found.name.empty())
-        name = layout.add_text(found.name);
+    CallParty party;
+    party.call = std::to_string(found.id);
+    party.outgoing = found.direction == CallDirection::outgoing;
+    party.number = found.number;
+    party.name = found.name;
+    fixed.origin = party.outgoing ? line_origin_outbound : line_origin_inbound;
+    add_call_party(layout, fixed, party);
     return layout.write(info, fixed, [](LineCallInfo& f) {
         f.caller_id = f.caller_id_name = f.called_id = f.called_id_name = TelText();
     });

@@ -16,7 +16,9 @@ namespace platform {
 // hardware state "Speaker" is 1 while any of them is in speaker mode.
 //
 // A voice call's number and name are the caller id of an incoming call and the
-// called id of an outgoing one; a call the network gave no name has no name text.
+// called id of an outgoing one; a call the network gave no name is named after
+// the number's contact (reported_caller_name, caller_id.h), and has no name
+// text when there is none.
 class TelephonySimulation : public TelephonyHandles {
   public:
     TelephonySimulation();

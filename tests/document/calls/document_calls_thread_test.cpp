@@ -8,6 +8,7 @@
 #include "platform/messages/message_queue.h"
 #include "tests/document/control/record_fixture.h"
 #include "tests/support/test_phone.h"
+#include "tests/support/vcards.h"
 
 namespace {
 
@@ -61,6 +62,38 @@ TEST_F(DocumentCalls, AnAutomaticRecordingFollowsTheCallWithTheSpeaker) {
     EXPECT_TRUE(file_exists(path));
     EXPECT_GT(file_bytes(path).size(), 1000u);
     EXPECT_EQ(quit_.count, 0);  // not started for the call
+}
+
+TEST_F(DocumentCalls, ACallFromAContactIsNamedAfterTheContact) {
+    const struct {
+        const char* what;
+        std::string contact;    // its FN
+        std::string number;     // its TEL, and the call's
+        const wchar_t* prefix;  // of the recording's file name
+    } cases[] = {
+        {"a plain name", "Anna Berg", "+49 30 1234", L"Anna Berg "},
+        // The name leaves no folder and names none: separators become blanks.
+        {"a name that climbs out", "../x", "555 0001", L".. x "},
+        {"a name with folders", "a/../../b\\\\c", "555 0002", L"a .. .. b c "},
+        {"a name over two lines", "Ann\\nB", "555 0003", L"Ann B "},
+    };
+    for (const auto& c : cases)
+        test::write_contact(device_, c.number + ".vcf", test::vcard(c.contact, c.number));
+    Document& document = start(true, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        phone_.phone.incoming(platform::from_utf8(c.number), L"");
+        ASSERT_TRUE(phone_.phone.answer());
+        step();
+        ASSERT_TRUE(document.record_session);
+        const std::wstring path = document.track.path;
+        EXPECT_EQ(os::folder_part(path), L"\\My Documents\\My Tallumo\\Incoming\\");
+        EXPECT_EQ(os::file_name(path).find(c.prefix), 0u) << platform::to_utf8(path);
+        ASSERT_TRUE(phone_.phone.hang_up());
+        step();
+        EXPECT_FALSE(document.record_session);
+        EXPECT_TRUE(file_exists(path));
+    }
 }
 
 TEST_F(DocumentCalls, TheTalkingBitEndsTheRecordingAndANewCallStartsAnother) {

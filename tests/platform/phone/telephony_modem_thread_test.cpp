@@ -15,6 +15,7 @@
 #include "platform/phone/simulated_phone.h"
 #include "platform/registry/registry_store.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/vcards.h"
 #include "tests/support/wait.h"
 
 namespace {
@@ -32,6 +33,12 @@ struct LineView {
     std::uint32_t state = 0;
     std::uint32_t media = 0;
     std::uint32_t origin = 0;
+    std::wstring caller;
+    std::wstring called;
+};
+
+// The names that the line device gives its first call.
+struct LineNames {
     std::wstring caller;
     std::wstring called;
 };
@@ -60,8 +67,11 @@ std::vector<unsigned char> ask(Ask ask_into) {
     return block;
 }
 
-LineView read_line(platform::Telephony& phone) {
+LineView read_line(platform::Telephony& phone, LineNames* names = nullptr) {
     LineView view;
+    LineNames ignored;
+    if (!names)
+        names = &ignored;
     platform::LineAppHandle app = 0;
     std::uint32_t devices = 0;
     EXPECT_EQ(phone.line_initialize(L"test", &app, &devices), platform::tel_ok);
@@ -98,7 +108,8 @@ LineView read_line(platform::Telephony& phone) {
                 view.origin = i->origin;
                 view.caller = text_of(info, i->caller_id);
                 view.called = text_of(info, i->called_id);
-                EXPECT_EQ(i->caller_id_name.size + i->called_id_name.size, 0u);
+                names->caller = text_of(info, i->caller_id_name);
+                names->called = text_of(info, i->called_id_name);
             }
         }
     }
@@ -249,13 +260,17 @@ TEST_F(ModemBackend, CallStatesGiveTheLineAndThePublishedState) {
                              .empty());
 
         platform::TelephonyModem phone(settings());
-        LineView line = read_line(phone);
+        LineNames names;
+        LineView line = read_line(phone, &names);
         EXPECT_EQ(line.calls, c.line.calls);
         EXPECT_EQ(line.state, c.line.state);
         EXPECT_EQ(line.media, c.line.media);
         EXPECT_EQ(line.origin, c.line.origin);
         EXPECT_EQ(line.caller, c.line.caller);
         EXPECT_EQ(line.called, c.line.called);
+        // No contacts: ModemManager tells no names, so none is reported.
+        EXPECT_EQ(names.caller, L"");
+        EXPECT_EQ(names.called, L"");
         EXPECT_EQ(phone.open_handles(), 0);
 
         // A stale state from before is replaced by the first reading.
@@ -269,6 +284,45 @@ TEST_F(ModemBackend, CallStatesGiveTheLineAndThePublishedState) {
         EXPECT_EQ(status(), c.status);
         EXPECT_EQ(state_text(L"Caller Number"), c.number);
         EXPECT_EQ(state_text(L"Caller Name"), L"");
+    }
+}
+
+TEST_F(ModemBackend, ACallIsNamedAfterTheContactOfItsNumber) {
+    test::write_contact(device_, "anna.vcf", test::vcard("Anna Berg", "+49 30 111"));
+    test::write_contact(device_, "carl.vcf", test::vcard("Carl", "030 1234"));
+    const struct {
+        const char* what;
+        Call call;
+        const wchar_t* caller_name;
+        const wchar_t* called_name;
+    } cases[] = {
+        {"an incoming contact",
+         {ModemCallState::active, ModemCallDirection::incoming, "+4930111"},
+         L"Anna Berg",
+         L""},
+        {"a dialled contact",
+         {ModemCallState::active, ModemCallDirection::outgoing, "0301234"},
+         L"",
+         L"Carl"},
+        {"a contact of no known direction",
+         {ModemCallState::active, ModemCallDirection::unknown, "0301234"},
+         L"Carl",
+         L""},
+        {"a number no contact has",
+         {ModemCallState::active, ModemCallDirection::incoming, "999"},
+         L"",
+         L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePhoneServices services;
+        ASSERT_TRUE(services.start(system_.address(), session_.address(), {}));
+        ASSERT_FALSE(services.add_call(c.call.state, c.call.direction, c.call.number).empty());
+        platform::TelephonyModem phone(settings());
+        LineNames names;
+        EXPECT_EQ(read_line(phone, &names).calls, 1u);
+        EXPECT_EQ(names.caller, c.caller_name);
+        EXPECT_EQ(names.called, c.called_name);
     }
 }
 

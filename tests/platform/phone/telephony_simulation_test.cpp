@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <vector>
 
+#include "platform/phone/phone_command.h"
+#include "platform/text/utf8.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/vcards.h"
 
 namespace {
 
@@ -109,6 +113,98 @@ TEST(TelephonySimulation, CallsOfTheCellularLine) {
     phone.hang_up();
     EXPECT_EQ(tel.line_get_call_info(call, info), tel_error_bad_handle);
     tel.line_shutdown(app);
+}
+
+// The other party of the first call on the cellular line, as the program asks
+// for it: the reply first sized, then read whole.
+struct Party {
+    std::uint32_t origin = 0;
+    std::wstring number;
+    std::wstring name;
+};
+
+Party first_call_party(TelephonySimulation& tel) {
+    Party party;
+    LineAppHandle app = 0;
+    std::uint32_t devices = 0;
+    EXPECT_EQ(tel.line_initialize(L"test", &app, &devices), tel_ok);
+    LineHandle line = 0;
+    EXPECT_EQ(tel.line_open(app, 1, 0x20000, line_call_privilege_monitor, &line), tel_ok);
+    auto list_block = block<LineCallList>(256);
+    auto* list = reinterpret_cast<LineCallList*>(list_block.data());
+    CallHandle call = 0;
+    if (tel.line_get_new_calls(line, line_call_select_line, list) == tel_ok && list->call_count)
+        std::memcpy(&call, reinterpret_cast<char*>(list) + list->calls_offset, sizeof(call));
+    auto probe_block = block<LineCallInfo>(sizeof(LineCallInfo));
+    auto* probe = reinterpret_cast<LineCallInfo*>(probe_block.data());
+    if (call && tel.line_get_call_info(call, probe) == tel_ok) {
+        auto info_block = block<LineCallInfo>(probe->reply.needed_size);
+        auto* info = reinterpret_cast<LineCallInfo*>(info_block.data());
+        EXPECT_EQ(tel.line_get_call_info(call, info), tel_ok);
+        party.origin = info->origin;
+        bool out = info->origin == line_origin_outbound;
+        auto text = [&](const TelText& t) {
+            std::wstring s = t.size ? text_at(info, t) : std::wstring();
+            while (!s.empty() && s.back() == L'\0') s.pop_back();
+            return s;
+        };
+        party.number = text(out ? info->called_id : info->caller_id);
+        party.name = text(out ? info->called_id_name : info->caller_id_name);
+        // Nothing of the party lands on the other side.
+        EXPECT_EQ((out ? info->caller_id_name : info->called_id_name).size, 0u);
+    }
+    tel.line_shutdown(app);
+    return party;
+}
+
+int phone_command(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    return run_phone_command(args, out, err);
+}
+
+TEST(TelephonySimulation, ACallWithoutANameOfItsOwnIsNamedAfterItsContact) {
+    const struct {
+        const char* what;
+        std::vector<std::string> command;  // of "vellomir-phone"
+        const wchar_t* name;               // reported for the call
+    } cases[] = {
+        {"a contact's number, no name given", {"incoming", "+49 30 1234"}, L"Anna Berg"},
+        {"a name given wins over the contact", {"incoming", "+49 30 1234", "Mum"}, L"Mum"},
+        {"a number no contact has", {"incoming", "+49 30 9999"}, L""},
+        {"a dialled contact", {"dial", "555 0100"}, L"Carl"},
+        {"a contact without a name", {"incoming", "777"}, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDevice device;
+        test::write_contact(device, "anna.vcf", test::vcard("Anna Berg", "+49 30 1234"));
+        test::write_contact(device, "carl.vcf", test::vcard("Carl", "5550100"));
+        test::write_contact(device, "nameless.vcf",
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:777\r\nEND:VCARD\r\n");
+        TelephonySimulation tel;
+        ASSERT_EQ(phone_command(c.command), 0);
+        ASSERT_EQ(phone_command({"answer"}), 0);
+        const Party party = first_call_party(tel);
+        EXPECT_EQ(party.number, platform::from_utf8(c.command[1]));
+        EXPECT_EQ(party.name, c.name);
+    }
+}
+
+TEST(TelephonySimulation, EachCallLooksItsContactUpAfresh) {
+    test::TempDevice device;
+    TelephonySimulation tel;
+    SimulatedPhone phone;
+    test::write_contact(device, "anna.vcf", test::vcard("Anna", "+49 30 1234"));
+    phone.incoming(L"+49 30 1234", L"");
+    phone.answer();
+    EXPECT_EQ(first_call_party(tel).name, L"Anna");
+    // The contact renamed during the call: the call keeps the name it had.
+    test::write_contact(device, "anna.vcf", test::vcard("Anna Berg", "+49 30 1234"));
+    EXPECT_EQ(first_call_party(tel).name, L"Anna");
+    phone.hang_up();
+    phone.incoming(L"+49 30 1234", L"");
+    phone.answer();
+    EXPECT_EQ(first_call_party(tel).name, L"Anna Berg");
 }
 
 TEST(TelephonySimulation, TheHookSwitchIsTheHardwareSpeaker) {
