@@ -357,9 +357,9 @@ void EndToEnd::record_a_call() {
     ASSERT_TRUE(doc().auto_record);
     ASSERT_TRUE(notification_registered());
 
-    // The phone shows the caller's name as its own contacts give it; the
-    // program finds the picture by the number in the contacts' vCard.
-    ASSERT_EQ(tool(VELLOMIR_PHONE_PROGRAM, {"incoming", "+1 555 0100", "Anna Berg"}), 0);
+    // The call brings only its number: the phone names it after the contact
+    // with that number, and the program takes the contact's picture.
+    ASSERT_EQ(tool(VELLOMIR_PHONE_PROGRAM, {"incoming", "+1 555 0100"}), 0);
     // Talking, the call starts the program registered for it: the installed
     // copy, which hands "call" over to this one.
     std::string answered;
