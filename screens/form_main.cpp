@@ -81,6 +81,8 @@ void FormMain::reload_skin(PropertiesImpl& props) {
     bind_button(btn_menu_, this, L"btnMenu", this);
     list_ = bind_as<VList>(this, L"list", this);
     list_->set_source(this);
+    list_border_min_ = list_->scroll_border_min();
+    list_border_max_ = list_->scroll_border_max();
     keyboard_.bind(this);
 
     props.get_color(highlight_, props.find_node(L"filtered_color"), L"color", Color{0, 0, 0, 255});
@@ -104,7 +106,7 @@ void FormMain::reload_skin(PropertiesImpl& props) {
 
     list_->reset(int(filtered_.size()));
     btn_close_filter_->set_visible(false);
-    keyboard_.hide(false);
+    hide_keypad(false);
 }
 
 void FormMain::on_select(VList* sender, const int& index) {
@@ -129,7 +131,7 @@ void FormMain::on_click(ButtonElement* sender, const ButtonEvent&) {
     } else if (sender == btn_filter_) {
         btn_filter_->set_visible(false);
         btn_close_filter_->set_visible(true);
-        keyboard_.show();
+        show_keypad();
     } else if (sender == btn_close_filter_) {
         close_filter();
     } else if (sender == btn_menu_) {
@@ -275,7 +277,21 @@ void FormMain::close_filter() {
     filter_.clear();
     apply_filter();
     list_->reset(int(filtered_.size()));
-    keyboard_.hide(true);
+    hide_keypad(true);
+}
+
+void FormMain::show_keypad() {
+    keyboard_.show();
+    const Element* keypad = keyboard_.element();
+    if (!keypad)
+        return;
+    const int covered = list_->y() + list_->height() - keypad->y();
+    list_->set_scroll_borders(list_border_min_, list_border_max_ + std::max(0, covered));
+}
+
+void FormMain::hide_keypad(bool animated) {
+    keyboard_.hide(animated);
+    list_->set_scroll_borders(list_border_min_, list_border_max_);
 }
 
 const Picture& FormMain::record_icon(const std::wstring& album, const std::wstring& path) const {

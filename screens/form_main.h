@@ -121,12 +121,19 @@ class FormMain : public SkinListener,
     void show_error(const std::wstring& key);
     // The position of the record in filtered_, or -1 when it is not listed.
     int listed_position(int record) const;
+    // The keypad lies over the lower part of the list; while it shows, the
+    // list's end border grows by that part so that its last rows can still
+    // be scrolled above the keypad.
+    void show_keypad();
+    void hide_keypad(bool animated);
 
     ButtonElement* btn_record_ = nullptr;  // in the form's tree
     ButtonElement* btn_filter_ = nullptr;
     ButtonElement* btn_close_filter_ = nullptr;
     ButtonElement* btn_menu_ = nullptr;
     VList* list_ = nullptr;
+    int list_border_min_ = 0;  // the skin's scroll borders of the list
+    int list_border_max_ = 0;
     ApplicationMenuHost menu_host_;
     MenuContainer menu_;
     KeyboardContainer keyboard_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -510,6 +511,60 @@ TEST_F(FormMainTest, ALanguageSwitchRebuildsEveryScreen) {
     run_frames(40);
     type_keys(L"6");
     EXPECT_EQ(main_->filter(), L"56");
+}
+
+// The keypad covers the lower part of the list; every filtered row must
+// still be reachable above it, and hiding the keypad gives the room back.
+TEST_F(FormMainTest, EveryFilteredRowScrollsAboveTheKeypad) {
+    add_four_records();
+    open_main();
+    VList* list = main_->list();
+    const int border = list->scroll_border_max();
+    open_filter();
+    type_keys(L"5");
+    ASSERT_EQ(list->item_count(), 3);
+    const Element* keypad = main_->keyboard().element();
+    ASSERT_LT(keypad->y(), list->y() + list->height()) << "the keypad no longer covers the list";
+
+    list->scroll_to_index(2);
+    run_frames(60);
+    ASSERT_NE(row(2), nullptr);
+    const int rows_top = list->y() + int(std::floor(list->scroll()));
+    const int last_bottom = rows_top + list->content_height();
+    EXPECT_LE(last_bottom, keypad->y());
+    EXPECT_GE(last_bottom - row(2)->height(), list->y());
+    // The row shown just above the keypad is the one a tap there opens.
+    tap_at(list->x() + list->width() / 2, last_bottom - row(2)->height() / 2);
+    run_frames(1);
+    EXPECT_EQ(top_form(), main_->view());
+    EXPECT_EQ(document_.track.path, document_.records[3].path);
+    ASSERT_TRUE(tap(L"btnClose"));
+    run_frames(20);
+
+    ASSERT_TRUE(tap(main_->close_filter_button()));
+    run_frames(40);
+    EXPECT_EQ(list->scroll_border_max(), border);
+}
+
+// The filtered list with the keypad, as the user sees it.
+TEST_F(FormMainTest, ScreenshotOfTheFilteredListWithTheKeypad) {
+    add_four_records();
+    open_main();
+    open_filter();
+    type_keys(L"5");
+    main_->list()->scroll_to_index(2);
+    run_frames(60);
+    platform::Display* display = app_.window().display();
+    ASSERT_NE(display, nullptr);
+    const platform::PixelBuffer& back = display->back_buffer();
+    if (const char* folder = std::getenv("VELLOMIR_SCREENSHOTS")) {
+        EXPECT_TRUE(platform::save_png(std::string(folder) + "/main-list-keypad.png", back));
+    }
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(test::frame_hash(back)));
+    EXPECT_EQ(std::string(hash), "025d21fbd7daf0a3")
+        << "the filtered list looks different; VELLOMIR_SCREENSHOTS=folder shows it";
 }
 
 // The main list as the user sees it. VELLOMIR_SCREENSHOTS=folder writes the
