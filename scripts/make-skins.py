@@ -520,6 +520,15 @@ def track_block(y):
     ]
 
 
+def captioned(caption, id_, left, right, y):
+    """A value the screen fills in, on one line with the muted caption that
+    says what it is: the caption at the left edge, the value at the right."""
+    line = lambda n: fill(n, left=left, right=right, top=y).set("anchor_y", "MIN_SIDE") \
+        .set("design_size", (0, 16))
+    return [line(label(caption, "small", "muted")),
+            line(label("", "small", "text", halign="RIGHT", id=id_))]
+
+
 def form_recording():
     w = SCREEN_W
     boost = button("btnBoost", w - 96, 4, 88, 32, text="Boost", icon_left=4)
@@ -533,10 +542,8 @@ def form_recording():
         *track_block(BAR_H + GAP),
         fill(label("", "timer", halign="CENTER", id="frmElapsed"), top=128).set("anchor_y", "MIN_SIDE")
         .set("design_size", (0, 36)),
-        fill(label("", "small", "muted", halign="LEFT", id="frmLeft"), left=2 * GAP, right=w // 2,
-             top=168).set("anchor_y", "MIN_SIDE").set("design_size", (0, 16)),
-        fill(label("", "small", "muted", halign="RIGHT", id="frmSize"), left=w // 2, right=2 * GAP,
-             top=168).set("anchor_y", "MIN_SIDE").set("design_size", (0, 16)),
+        *captioned("TimeLeft", "frmLeft", 2 * GAP, w // 2 + GAP, 168),
+        *captioned("Size", "frmSize", w // 2 + GAP, 2 * GAP, 168),
         progress("pbLevel", 2 * GAP, meter_y, w - 4 * GAP, 10).set("anchor_x", "BOTH_SIDE")
         .set("border_max", (2 * GAP, 0)),
         progress("pbVAS", 2 * GAP, meter_y + 14, w - 4 * GAP, 4, tone="muted").set("anchor_x", "BOTH_SIDE")
@@ -578,8 +585,7 @@ def form_view():
         .set("anchor_y", "MIN_SIDE").set("design_size", (0, 16)),
         fill(label("", "small", "muted", halign="RIGHT", id="frmLeft"), left=w // 2, right=2 * GAP,
              top=pos_y + 10).set("anchor_y", "MIN_SIDE").set("design_size", (0, 16)),
-        fill(label("", "small", "muted", halign="CENTER", id="frmSize"), left=2 * GAP, right=2 * GAP,
-             top=pos_y + 30).set("anchor_y", "MIN_SIDE").set("design_size", (0, 16)),
+        *captioned("Size", "frmSize", w // 2 - 6 * GAP, w // 2 - 6 * GAP, pos_y + 30),
         progress("pbLevel", 2 * GAP, pos_y + 54, w - 4 * GAP, 4, tone="muted").set("anchor_x", "BOTH_SIDE")
         .set("border_max", (2 * GAP, 0)),
         place(Node("image", src=pic("icon_volume"), alpha=0), 2 * GAP, pos_y + 72, 16, 16),

@@ -649,7 +649,7 @@ TEST_F(FormRecordingStateTest, LooksAsItDid) {
     const platform::PixelBuffer& frame = display->back_buffer();
     ASSERT_FALSE(frame.empty());
     const u64 hash = test::frame_hash(frame);
-    const u64 expected = 0xe357b5a9b0437d05ull;
+    const u64 expected = 0xca8d1237133c383full;
     const char* folder = std::getenv("VELLOMIR_SCREENSHOTS");
     if (folder && *folder) {
         const std::string name = hash == expected ? "/recording.png" : "/recording_err.png";

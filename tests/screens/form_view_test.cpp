@@ -399,7 +399,7 @@ TEST_F(FormViewTest, ScreenshotOfThePlayer) {
     if (const char* folder = std::getenv("VELLOMIR_SCREENSHOTS")) {
         EXPECT_TRUE(platform::save_png(std::string(folder) + "/player.png", back));
     }
-    EXPECT_EQ(test::frame_hash(back), 0x8296b10958ee4e0cull)
+    EXPECT_EQ(test::frame_hash(back), 0x0c857ced505e1b9aull)
         << "the player looks different; VELLOMIR_SCREENSHOTS=folder shows it";
 }
 
