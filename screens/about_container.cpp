@@ -23,8 +23,7 @@ AboutContainer::AboutContainer(PropertiesImpl* store, const std::wstring& versio
 }
 
 AboutContainer::~AboutContainer() {
-    if (Application* app = Application::instance())
-        app->close_form(this);
+    close_on_stack(this);
     // The row refers to this view; it goes while the view is still whole.
     clear_tree();
 }
@@ -44,8 +43,7 @@ void AboutContainer::reload_skin(PropertiesImpl& props) {
 
 void AboutContainer::on_click(ButtonElement* sender, const ButtonEvent&) {
     if (sender && sender == back_) {
-        if (Application* app = Application::instance())
-            app->close_form(this);
+        close_on_stack(this);
     }
 }
 
@@ -56,6 +54,5 @@ std::unique_ptr<VListItem> AboutContainer::create_item(VList*, int) {
 }
 
 void AboutContainer::open() {
-    if (Application* app = Application::instance())
-        app->show_form(this, false);
+    show_on_stack(this, false);
 }

@@ -18,8 +18,7 @@ void answer_dialog(Form* dialog, ButtonElement* ok, ButtonElement* cancel, Butto
     // The owner reads the dialog's content while it is still open.
     if (sender == ok && owner)
         owner->on_click(sender, e);
-    if (Application* app = Application::instance())
-        app->close_form(dialog);
+    close_on_stack(dialog);
 }
 
 FormConfirmation::FormConfirmation(PropertiesImpl* store, ButtonListener* owner)

@@ -29,6 +29,5 @@ void FormError::reload_skin(PropertiesImpl& props) {
 void FormError::on_click(ButtonElement* sender, const ButtonEvent&) {
     if (!sender || sender != btn_close_)
         return;
-    if (Application* app = Application::instance())
-        app->close_form(this);
+    close_on_stack(this);
 }

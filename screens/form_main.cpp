@@ -31,11 +31,6 @@ Document& document() {
     return *Document::instance();
 }
 
-void show_on_stack(Element* form, bool popup) {
-    if (Application* app = Application::instance())
-        app->show_form(form, popup);
-}
-
 // The icons' skin nodes, in the order of FormMain::icons_.
 const wchar_t* const icon_nodes[6] = {L"main_memory",          L"main_memory_incoming",
                                       L"main_memory_outgoing", L"card",
@@ -64,12 +59,10 @@ FormMain::~FormMain() {
     discard_screen(quick_record_);
     discard_screen(view_);
     discard_screen(recording_);
-    if (Application* app = Application::instance()) {
-        app->close_form(&reload_form_);
-        app->close_form(&about_);
-        app->close_form(&menu_);
-        app->close_form(this);
-    }
+    close_on_stack(&reload_form_);
+    close_on_stack(&about_);
+    close_on_stack(&menu_);
+    close_on_stack(this);
 }
 
 void FormMain::reload_skin(PropertiesImpl& props) {

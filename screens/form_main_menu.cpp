@@ -13,6 +13,7 @@
 #include "platform/display/message_box.h"
 #include "screens/form_main.h"
 #include "screens/quick_record.h"
+#include "screens/screen_support.h"
 #include "skin/app/application.h"
 #include "skin/language/language_choice.h"
 #include "skin/menu/menu_item.h"
@@ -148,8 +149,7 @@ void FormMain::on_menu(int context, const std::wstring& name, std::wstring& capt
     } else if (name == L"QuickRecord") {
         if (quick_record_) {
             quick_record_->load_keys();
-            if (app)
-                app->show_form(quick_record_.get(), true);
+            show_on_stack(quick_record_.get(), true);
         }
     } else if (name == L"Minimize") {
         if (app)
@@ -169,8 +169,8 @@ void FormMain::on_menu(int context, const std::wstring& name, std::wstring& capt
             app->quit();
     }
 
-    if (language_menu(props, product, name, items, default_style) && app)
-        app->show_form(&reload_form_, true);
+    if (language_menu(props, product, name, items, default_style))
+        show_on_stack(&reload_form_, true);
 }
 
 bool FormMain::can_move() {

@@ -71,8 +71,7 @@ FormRecording::FormRecording(PropertiesImpl* store, FormMain* owner)
 
 FormRecording::~FormRecording() {
     discard_screen(edit_form_);
-    if (Application* app = Application::instance())
-        app->close_form(&menu_);
+    close_on_stack(&menu_);
 }
 
 void FormRecording::reload_skin(PropertiesImpl& props) {
@@ -184,8 +183,7 @@ void FormRecording::on_click(ButtonElement* sender, const ButtonEvent&) {
         show_pause_buttons();
     } else if (sender == btn_name_) {
         edit_form_->set_text(btn_name_->text());
-        if (Application* app = Application::instance())
-            app->show_form(edit_form_.get(), false);
+        show_on_stack(edit_form_.get(), false);
     } else if (sender == btn_boost_) {
         menu_.show_menu(kBoostMenu, L"", true);
     } else if (sender == btn_speaker_on_ || sender == btn_speaker_off_) {
@@ -253,16 +251,10 @@ void FormRecording::on_document_event(const DocumentEvent& event) {
 std::wstring FormRecording::wanted_title() const {
     // A title still being typed when the recording ends is what the user
     // meant to give it; an emptied edit is not.
-    Application* app = Application::instance();
-    if (app && edit_form_ && edit_form_->edit()) {
-        for (const Application::FormEntry& entry : app->forms()) {
-            if (entry.form == edit_form_.get()) {
-                const std::wstring& typed = edit_form_->edit()->text();
-                if (!typed.empty())
-                    return typed;
-                break;
-            }
-        }
+    if (edit_form_ && edit_form_->edit() && on_stack(edit_form_.get())) {
+        const std::wstring& typed = edit_form_->edit()->text();
+        if (!typed.empty())
+            return typed;
     }
     return btn_name_->text();
 }
@@ -280,10 +272,8 @@ void FormRecording::on_stopped() {
     titled_path_.clear();
     // Whatever lies over the screen goes with it, so that the next recording
     // shows one recording screen and no dialog of this one.
-    if (Application* app = Application::instance()) {
-        app->close_form(&menu_);
-        if (edit_form_)
-            app->close_form(edit_form_.get());
-        app->close_form(this);
-    }
+    close_on_stack(&menu_);
+    if (edit_form_)
+        close_on_stack(edit_form_.get());
+    close_on_stack(this);
 }

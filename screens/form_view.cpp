@@ -28,25 +28,6 @@ Document& document() {
     return *Document::instance();
 }
 
-void show_on_stack(Element* form, bool popup) {
-    if (Application* app = Application::instance())
-        app->show_form(form, popup);
-}
-
-void close_on_stack(Element* form) {
-    if (Application* app = Application::instance())
-        app->close_form(form);
-}
-
-// Shown, or under a popup (the menu, the delete question) that returns to it.
-bool on_stack(const Element* form) {
-    if (Application* app = Application::instance())
-        for (const Application::FormEntry& entry : app->forms())
-            if (entry.form == form)
-                return true;
-    return false;
-}
-
 }  // namespace
 
 FormView::FormView(PropertiesImpl* store, FormMain* owner)

@@ -46,8 +46,7 @@ void QuickRecord::set_keys(std::vector<HardwareKey> keys) {
 void QuickRecord::on_click(ButtonElement* sender, const ButtonEvent&) {
     if (sender != btn_ok_)
         return;
-    if (Application* app = Application::instance())
-        app->close_form(this);
+    close_on_stack(this);
 }
 
 void QuickRecord::on_select(VList* sender, const int& index) {

@@ -1,6 +1,6 @@
 #include "screens/reload_skin_form.h"
 
-#include "skin/app/application.h"
+#include "screens/screen_support.h"
 #include "skin/store/properties_impl.h"
 
 ReloadSkinForm::ReloadSkinForm(PropertiesImpl* store) : SkinListener(store) {}
@@ -13,6 +13,5 @@ void ReloadSkinForm::reload_skin(PropertiesImpl&) {}
 void ReloadSkinForm::update(double dt) {
     Form::update(dt);
     store()->send_reload_skin();
-    if (Application* app = Application::instance())
-        app->close_form(this);
+    close_on_stack(this);
 }

@@ -24,6 +24,27 @@ T* bind_as(Element* container, const std::wstring& id, ElementListener* listener
     return found;
 }
 
+// The application's form stack where there is one: a screen tested alone has
+// no application, and showing or closing then does nothing.
+inline void show_on_stack(Element* form, bool popup) {
+    if (Application* app = Application::instance())
+        app->show_form(form, popup);
+}
+
+inline void close_on_stack(Element* form) {
+    if (Application* app = Application::instance())
+        app->close_form(form);
+}
+
+// Shown, or further down the stack under what covers it.
+inline bool on_stack(const Element* form) {
+    if (Application* app = Application::instance())
+        for (const Application::FormEntry& entry : app->forms())
+            if (entry.form == form)
+                return true;
+    return false;
+}
+
 // Deletes a screen or dialog that its owner built, first taking it off the
 // application's form stack when it is there: the stack only refers to its
 // forms, so a form deleted while still listed would be drawn and handed input
@@ -33,7 +54,6 @@ template <class T>
 void discard_screen(std::unique_ptr<T>& screen) {
     if (!screen)
         return;
-    if (Application* app = Application::instance())
-        app->close_form(screen.get());
+    close_on_stack(screen.get());
     screen.reset();
 }
