@@ -11,6 +11,7 @@
 #include "platform/display/pixel_buffer.h"
 #include "platform/display/window_messages.h"
 #include "platform/messages/message_queue.h"
+#include "screens/screen_support.h"
 #include "skin/app/application.h"
 #include "skin/app/game_base.h"
 #include "skin/elements/element.h"
@@ -81,12 +82,7 @@ class ScreenFixture : public ::testing::Test {
     }
     Element* top_form() const { return app_.forms().empty() ? nullptr : app_.forms().back().form; }
     bool top_is_popup() const { return !app_.forms().empty() && app_.forms().back().popup; }
-    bool on_stack(const Element* form) const {
-        for (const Application::FormEntry& entry : app_.forms())
-            if (entry.form == form)
-                return true;
-        return false;
-    }
+    bool on_stack(const Element* form) const { return ::on_stack(form); }
 
     // --- input ---
     // The descendant of the top form with that id; null (and a failure) when
