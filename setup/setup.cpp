@@ -6,8 +6,8 @@
 
 #include "core/keys/hardware_key.h"
 #include "core/log/log.h"
+#include "core/system/app_notification.h"
 #include "core/text/text.h"
-#include "document/phone/app_notification.h"
 #include "platform/installer/setup_calls.h"
 
 #define SETUP_EXPORT extern "C" __attribute__((visibility("default")))

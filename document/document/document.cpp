@@ -4,7 +4,7 @@
 
 #include "core/log/log.h"
 #include "core/paths/path_text.h"
-#include "document/phone/app_notification.h"
+#include "core/system/app_notification.h"
 
 Document::Document() : Singleton<Document>(this) {
     call_notification.set = [](const std::wstring& command_line) {

@@ -1,4 +1,4 @@
-#include "document/phone/app_notification.h"
+#include "core/system/app_notification.h"
 
 #include "core/log/log.h"
 #include "core/text/text.h"
