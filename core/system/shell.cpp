@@ -3,8 +3,8 @@
 #include "core/log/log.h"
 #include "core/paths/path_macros.h"
 #include "core/text/text.h"
-#include "platform/shell/command_words.h"
 #include "platform/shell/shell.h"
+#include "platform/text/command_words.h"
 
 namespace os {
 namespace {

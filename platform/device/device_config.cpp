@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "platform/device/device_root.h"
-#include "platform/shell/command_words.h"
 #include "platform/system/mutex.h"
+#include "platform/text/command_words.h"
 #include "platform/text/utf8.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/shell/command_words.h"
 #include "platform/shell/shell.h"
+#include "platform/text/command_words.h"
 #include "platform/text/text_case.h"
 
 namespace platform {
