@@ -4,14 +4,34 @@
 
 namespace {
 
-// The clip narrowed to the surface, in 64 bits so that no sum below wraps.
-struct Bounds {
-    long long left, top, right, bottom;
+// A w×h rectangle at (x, y) cut to the clip (x0, y0)..(x1, y1) narrowed to the
+// surface: where it lands, its size, and how much was cut off at its left and
+// top (so that a source position can skip as far). In 64 bits so that no sum
+// wraps.
+struct Clipped {
+    long long x, y, w, h;
+    long long cut_left, cut_top;
+    bool empty() const { return w < 1 || h < 1; }
 };
 
-Bounds narrowed(const Surface& s, int x0, int y0, int x1, int y1) {
-    return {std::max<long long>(x0, 0), std::max<long long>(y0, 0),
-            std::min<long long>(x1, s.width()), std::min<long long>(y1, s.height())};
+Clipped clipped(const Surface& s, int x, int y, int w, int h, int x0, int y0, int x1, int y1) {
+    const long long left = std::max<long long>(x0, 0), top = std::max<long long>(y0, 0);
+    const long long right = std::min<long long>(x1, s.width());
+    const long long bottom = std::min<long long>(y1, s.height());
+    Clipped c{x, y, w, h, 0, 0};
+    if (c.x < left) {
+        c.cut_left = left - c.x;
+        c.w -= c.cut_left;
+        c.x = left;
+    }
+    if (c.y < top) {
+        c.cut_top = top - c.y;
+        c.h -= c.cut_top;
+        c.y = top;
+    }
+    c.w = std::min(c.w, right - c.x);
+    c.h = std::min(c.h, bottom - c.y);
+    return c;
 }
 
 }  // namespace
@@ -22,25 +42,13 @@ void copy_rect(Surface* target, int x, int y, int w, int h, const Surface* sourc
         static_cast<long long>(sx) + w > source->width() ||
         static_cast<long long>(sy) + h > source->height())
         return;
-    const Bounds b = narrowed(*target, x0, y0, x1, y1);
-    long long dx = x, dy = y, cw = w, ch = h, from_x = sx, from_y = sy;
-    if (dx < b.left) {
-        from_x += b.left - dx;
-        cw -= b.left - dx;
-        dx = b.left;
-    }
-    if (dy < b.top) {
-        from_y += b.top - dy;
-        ch -= b.top - dy;
-        dy = b.top;
-    }
-    cw = std::min(cw, b.right - dx);
-    ch = std::min(ch, b.bottom - dy);
-    if (cw < 1 || ch < 1)
+    const Clipped c = clipped(*target, x, y, w, h, x0, y0, x1, y1);
+    if (c.empty())
         return;
-    for (int i = 0; i < ch; ++i) {
-        u16* dst = target->row(int(dy) + i) + dx;
-        op.span_copy(dst, dst + cw, source->row(int(from_y) + i) + from_x, i);
+    const long long from_x = sx + c.cut_left, from_y = sy + c.cut_top;
+    for (int i = 0; i < c.h; ++i) {
+        u16* dst = target->row(int(c.y) + i) + c.x;
+        op.span_copy(dst, dst + c.w, source->row(int(from_y) + i) + from_x, i);
     }
 }
 
@@ -53,31 +61,19 @@ void stretch_rect(Surface* target, int x, int y, int w, int h, const Surface* so
         return;
     // The clip is narrowed to the target, as for copy_rect, so that no row
     // is written outside the surface.
-    const Bounds b = narrowed(*target, x0, y0, x1, y1);
+    const Clipped c = clipped(*target, x, y, w, h, x0, y0, x1, y1);
+    if (c.empty())
+        return;
     const long long step_x = (static_cast<long long>(sw) << 10) / w;
     const long long step_y = (static_cast<long long>(sh) << 10) / h;
-    long long pos_x = static_cast<long long>(sx) << 10, pos_y = static_cast<long long>(sy) << 10;
-    long long dx = x, dy = y, cw = w, ch = h;
-    if (dx < b.left) {
-        cw -= b.left - dx;
-        pos_x += (b.left - dx) * step_x;
-        dx = b.left;
-    }
-    if (dy < b.top) {
-        ch -= b.top - dy;
-        pos_y += (b.top - dy) * step_y;
-        dy = b.top;
-    }
-    cw = std::min(cw, b.right - dx);
-    ch = std::min(ch, b.bottom - dy);
-    if (cw < 1 || ch < 1)
-        return;
+    const long long pos_x = (static_cast<long long>(sx) << 10) + c.cut_left * step_x;
+    long long pos_y = (static_cast<long long>(sy) << 10) + c.cut_top * step_y;
     // Every position sampled now lies inside the source rectangle, so it
     // fits an int.
-    for (int i = 0; i < ch; ++i, pos_y += step_y) {
-        u16* dst = target->row(int(dy) + i) + dx;
+    for (int i = 0; i < c.h; ++i, pos_y += step_y) {
+        u16* dst = target->row(int(c.y) + i) + c.x;
         const int source_row = int(pos_y >> 10);
-        op.span_stretch(dst, dst + cw, source->row(source_row), int(pos_x), int(step_x),
+        op.span_stretch(dst, dst + c.w, source->row(source_row), int(pos_x), int(step_x),
                         source_row);
     }
 }
@@ -86,22 +82,11 @@ void apply_filter_rect(Surface* surface, int x, int y, int w, int h, int x0, int
                        SpanFilter& f) {
     if (!surface || w < 1 || h < 1)
         return;
-    const Bounds b = narrowed(*surface, x0, y0, x1, y1);
-    long long dx = x, dy = y, cw = w, ch = h;
-    if (dx < b.left) {
-        cw -= b.left - dx;
-        dx = b.left;
-    }
-    if (dy < b.top) {
-        ch -= b.top - dy;
-        dy = b.top;
-    }
-    cw = std::min(cw, b.right - dx);
-    ch = std::min(ch, b.bottom - dy);
-    if (cw < 1 || ch < 1)
+    const Clipped c = clipped(*surface, x, y, w, h, x0, y0, x1, y1);
+    if (c.empty())
         return;
-    for (int i = 0; i < ch; ++i) {
-        u16* row = surface->row(int(dy) + i) + dx;
-        f.apply(row, row + cw);
+    for (int i = 0; i < c.h; ++i) {
+        u16* row = surface->row(int(c.y) + i) + c.x;
+        f.apply(row, row + c.w);
     }
 }
