@@ -27,6 +27,88 @@ Vec lerp(const double* a, const double* b, double t) {
     return {(1 - t) * a[0] + t * b[0], (1 - t) * a[1] + t * b[1], (1 - t) * a[2] + t * b[2]};
 }
 
+// The turning picture on the screen: its edge a (v = 0) and edge b (v = 1),
+// each level, at their depths, rows and left and right ends.
+struct Edges {
+    double za, zb;
+    double ya, yb;
+    double left_a, left_b, right_a, right_b;
+};
+
+// Edge a is L - V, edge b is L + V; false when an edge is at or behind the
+// eye, where nothing sensible can be drawn.
+bool project(const Vec& l, const Vec& r, double vy, double vz, int w, int h, Edges* e) {
+    e->za = l.z - vz;
+    e->zb = l.z + vz;
+    if (!(e->za > 1e-9 && e->zb > 1e-9))
+        return false;
+    auto screen_x = [&](double x, double z) { return x / z * 2 * (h * 0.5) + w * 0.5; };
+    auto screen_y = [&](double y, double z) { return (y / z * 2 + 1) * (h * 0.5); };
+    e->ya = screen_y(l.y - vy, e->za);
+    e->yb = screen_y(l.y + vy, e->zb);
+    e->left_a = screen_x(l.x, e->za);
+    e->left_b = screen_x(l.x, e->zb);
+    e->right_a = screen_x(r.x, e->za);
+    e->right_b = screen_x(r.x, e->zb);
+    return true;
+}
+
+// The rows and columns that may be written: the rectangle of "to" at the
+// origin, inside the target's clip.
+struct Band {
+    int row_lo, row_hi, col_lo, col_hi;
+    bool empty() const { return row_lo >= row_hi || col_lo >= col_hi; }
+};
+
+Band band_of(const RenderSurface& target, const Point& origin, int w, int h) {
+    const Point clip_min = target.clip_min();
+    const Point clip_max = target.clip_max();
+    return {std::max(0, clip_min.y - origin.y), std::min(h, clip_max.y - origin.y),
+            std::max(0, clip_min.x - origin.x), std::min(w, clip_max.x - origin.x)};
+}
+
+// One screen row of the picture at height y between the two edges: the span
+// between the interpolated left and right ends, sampled from the picture's
+// row at the perspective-correct v.
+void draw_row(const Edges& e, double y, bool reversed, const Surface& in, const Point& psize,
+              Surface& out, const Point& origin, const Band& band, int w) {
+    const int row = int(y);
+    const double s = (y - e.ya) / (e.yb - e.ya);
+    const double lx = e.left_a + (e.left_b - e.left_a) * s;
+    const double rx = e.right_a + (e.right_b - e.right_a) * s;
+    // v / z and 1 / z run linearly along the screen.
+    const double v = (s / e.zb) / ((1 - s) / e.za + s / e.zb);
+    const double source_v = reversed ? 1.0 - v : v;
+
+    int xl = clamp_to_int(lx);
+    int xr = clamp_to_int(rx);
+    const double du = 1.0 / (rx - lx);
+    if (!std::isfinite(du))
+        return;
+    double u0 = 0.0;
+    if (xl < 0) {
+        u0 = -xl * du;
+        xl = 0;
+    }
+    xr = std::min(xr, w);
+    if (xr <= xl)
+        return;
+    const int source_row = std::clamp(clamp_to_int(psize.y * source_v), 0, psize.y - 1);
+    const double u_fixed = psize.x * u0 * 1024;
+    const double du_fixed = psize.x * du * 1024;
+    if (!std::isfinite(u_fixed) || !std::isfinite(du_fixed))
+        return;
+    std::int64_t u = clamp_to_int(u_fixed);
+    const std::int64_t step = clamp_to_int(du_fixed);
+    const int first = std::max(xl, band.col_lo);
+    const int last = std::min(xr, band.col_hi);
+    u += step * (first - xl);
+    const u16* src = in.row(source_row);
+    u16* dst = out.row(origin.y + row);
+    for (int x = first; x < last; ++x, u += step)
+        dst[origin.x + x] = src[std::clamp<std::int64_t>(u >> 10, 0, psize.x - 1)];
+}
+
 }  // namespace
 
 std::unique_ptr<Animation> FlipAnimation::clone() const {
@@ -72,87 +154,32 @@ void FlipAnimation::draw(RenderSurface& target, const Point& origin) {
     const Vec r = lerp(from_geometry_.right, to_geometry_.right, t);
     const double half = (1 - t) * from_geometry_.half_height + t * to_geometry_.half_height;
     const double theta = t * pi;
-    const double vy = std::cos(theta) * half;
-    const double vz = std::sin(theta) * half;
+    Edges e;
+    if (!project(l, r, std::cos(theta) * half, std::sin(theta) * half, w, h, &e))
+        return;
 
-    // Edge a is L - V (v = 0), edge b is L + V (v = 1); both edges are
-    // level, since L and R share their y and depth.
-    const double za = l.z - vz;
-    const double zb = l.z + vz;
-    if (!(za > 1e-9 && zb > 1e-9))
-        return;  // an edge at or behind the eye: nothing sensible to draw
-    auto screen_x = [&](double x, double z) { return x / z * 2 * (h * 0.5) + w * 0.5; };
-    auto screen_y = [&](double y, double z) { return (y / z * 2 + 1) * (h * 0.5); };
-    const double ya = screen_y(l.y - vy, za);
-    const double yb = screen_y(l.y + vy, zb);
-    const double left_a = screen_x(l.x, za);
-    const double left_b = screen_x(l.x, zb);
-    const double right_a = screen_x(r.x, za);
-    const double right_b = screen_x(r.x, zb);
-
-    show_to_ = yb < ya;
+    show_to_ = e.yb < e.ya;
     const RenderSurface& picture = show_to_ ? to_ : from_;
     const Surface* in = picture.surface();
     const Point psize = picture.size();
     if (!in || psize.x <= 0 || psize.y <= 0)
         return;
-    if (!(std::fabs(yb - ya) >= 1e-9) || !std::isfinite(ya) || !std::isfinite(yb))
+    if (!(std::fabs(e.yb - e.ya) >= 1e-9) || !std::isfinite(e.ya) || !std::isfinite(e.yb))
         return;
 
-    // The rows that may be written: the rectangle of "to" at the origin,
-    // inside the target's clip.
-    const Point clip_min = target.clip_min();
-    const Point clip_max = target.clip_max();
-    const int row_lo = std::max(0, clip_min.y - origin.y);
-    const int row_hi = std::min(h, clip_max.y - origin.y);
-    const int col_lo = std::max(0, clip_min.x - origin.x);
-    const int col_hi = std::min(w, clip_max.x - origin.x);
-    if (row_lo >= row_hi || col_lo >= col_hi)
+    const Band band = band_of(target, origin, w, h);
+    if (band.empty())
         return;
 
-    const double top = std::min(ya, yb);
-    const double bottom = std::max(ya, yb);
+    const double top = std::min(e.ya, e.yb);
+    const double bottom = std::max(e.ya, e.yb);
     // Whole steps that end above row 0 are skipped, not walked.
     double y = top;
     if (y <= -1.0)
         y += std::floor(-y);
     for (; y <= bottom && y < h; y += 1.0) {
         const int row = int(y);
-        if (row < row_lo || row >= row_hi)
-            continue;
-        const double s = (y - ya) / (yb - ya);
-        const double lx = left_a + (left_b - left_a) * s;
-        const double rx = right_a + (right_b - right_a) * s;
-        // v / z and 1 / z run linearly along the screen.
-        const double v = (s / zb) / ((1 - s) / za + s / zb);
-        const double source_v = show_to_ ? 1.0 - v : v;
-
-        int xl = clamp_to_int(lx);
-        int xr = clamp_to_int(rx);
-        const double du = 1.0 / (rx - lx);
-        if (!std::isfinite(du))
-            continue;
-        double u0 = 0.0;
-        if (xl < 0) {
-            u0 = -xl * du;
-            xl = 0;
-        }
-        xr = std::min(xr, w);
-        if (xr <= xl)
-            continue;
-        const int source_row = std::clamp(clamp_to_int(psize.y * source_v), 0, psize.y - 1);
-        const double u_fixed = psize.x * u0 * 1024;
-        const double du_fixed = psize.x * du * 1024;
-        if (!std::isfinite(u_fixed) || !std::isfinite(du_fixed))
-            continue;
-        std::int64_t u = clamp_to_int(u_fixed);
-        const std::int64_t step = clamp_to_int(du_fixed);
-        const int first = std::max(xl, col_lo);
-        const int last = std::min(xr, col_hi);
-        u += step * (first - xl);
-        const u16* src = in->row(source_row);
-        u16* dst = out->row(origin.y + row);
-        for (int x = first; x < last; ++x, u += step)
-            dst[origin.x + x] = src[std::clamp<std::int64_t>(u >> 10, 0, psize.x - 1)];
+        if (row >= band.row_lo && row < band.row_hi)
+            draw_row(e, y, show_to_, *in, psize, *out, origin, band, w);
     }
 }
