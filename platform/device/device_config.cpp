@@ -157,85 +157,107 @@ class Parser {
     void entry(const std::string& key, const std::string& value) {
         if (section_ == "?")
             return;  // already reported at the section header
-        std::uint64_t n = 0;
-        if (section_ == "screen") {
-            int* target = key == "width"    ? &config_->screen_width
-                          : key == "height" ? &config_->screen_height
-                          : key == "dpi"    ? &config_->dpi
-                                            : nullptr;
-            if (!target)
-                return fail("unknown key \"" + key + "\" in [screen]");
-            n = static_cast<std::uint64_t>(*target);
-            number(key, value, 16384, &n, true);
-            *target = static_cast<int>(n);
-        } else if (section_ == "system") {
-            if (key == "platform") {
-                if (value.empty())
-                    return fail("\"platform\" is empty");
-                config_->platform_type = from_utf8(value);
-            } else if (key == "language") {
-                n = config_->language_id;
-                number(key, value, 0xFFFF, &n, false);
-                config_->language_id = static_cast<unsigned>(n);
-            } else if (key == "program") {
-                if (value.empty())
-                    return fail("\"program\" is empty");
-                config_->program_folder = host_folder_at(value, root_);
-            } else if (key == "contacts") {
-                if (value.empty())
-                    return fail("\"contacts\" is empty");
-                std::wstring folder = from_utf8(value);
-                if (folder[0] != L'\\' && folder[0] != L'/')
-                    folder = L"\\" + folder;
-                config_->contacts_folder = folder;
-            } else {
-                return fail("unknown key \"" + key + "\" in [system]");
-            }
-        } else if (section_ == "card") {
-            if (key == "name") {
-                std::wstring name = from_utf8(value);
-                if (!valid_card_name(name))
-                    return fail("\"name\" must be one folder name, not \"" + value + "\"");
-                card_.name = name;
-            } else if (key == "folder") {
-                if (value.empty())
-                    return fail("\"folder\" is empty");
-                card_.host_folder = host_folder_at(value, root_);
-            } else if (key == "capacity" || key == "free") {
-                std::uint64_t bytes = 0;
-                size_t before = errors_->size();
-                number(key, value, UINT64_MAX, &bytes, false);
-                if (errors_->size() != before)
-                    return;
-                (key == "capacity" ? card_.capacity : card_.free) = bytes;
-            } else {
-                return fail("unknown key \"" + key + "\" in [card]");
-            }
-        } else if (section_ == "audio") {
+        if (section_ == "screen")
+            screen_entry(key, value);
+        else if (section_ == "system")
+            system_entry(key, value);
+        else if (section_ == "card")
+            card_entry(key, value);
+        else if (section_ == "audio")
+            audio_entry(key, value);
+        else if (section_ == "shell")
+            shell_entry(key, value);
+        else if (section_ == "phone")
+            phone_entry(key, value);
+    }
+
+    void screen_entry(const std::string& key, const std::string& value) {
+        int* target = key == "width"    ? &config_->screen_width
+                      : key == "height" ? &config_->screen_height
+                      : key == "dpi"    ? &config_->dpi
+                                        : nullptr;
+        if (!target)
+            return fail("unknown key \"" + key + "\" in [screen]");
+        std::uint64_t n = static_cast<std::uint64_t>(*target);
+        number(key, value, 16384, &n, true);
+        *target = static_cast<int>(n);
+    }
+
+    void system_entry(const std::string& key, const std::string& value) {
+        if (key == "platform") {
             if (value.empty())
-                return fail("\"" + key + "\" is empty");
-            if (key == "backend")
-                config_->audio_backend = lower_ascii(value);
-            else
-                config_->audio_options[key] = value;
-        } else if (section_ == "shell") {
-            std::vector<std::string>* target = key == "mail"      ? &config_->mail_command
-                                               : key == "browser" ? &config_->browser_command
-                                                                  : nullptr;
-            if (!target)
-                return fail("unknown key \"" + key + "\" in [shell]");
-            std::vector<std::string> words = split_command(value);
-            if (words.empty())
-                return fail("\"" + key + "\" needs a command");
-            *target = words;
-        } else if (section_ == "phone") {
-            if (key != "backend")
-                return fail("unknown key \"" + key + "\" in [phone]");
-            std::string backend = lower_ascii(value);
-            if (backend != "simulation" && backend != "modemmanager" && backend != "auto")
-                return fail("unknown phone backend \"" + value + "\"");
-            config_->phone_backend = lower_ascii(value);
+                return fail("\"platform\" is empty");
+            config_->platform_type = from_utf8(value);
+        } else if (key == "language") {
+            std::uint64_t n = config_->language_id;
+            number(key, value, 0xFFFF, &n, false);
+            config_->language_id = static_cast<unsigned>(n);
+        } else if (key == "program") {
+            if (value.empty())
+                return fail("\"program\" is empty");
+            config_->program_folder = host_folder_at(value, root_);
+        } else if (key == "contacts") {
+            if (value.empty())
+                return fail("\"contacts\" is empty");
+            std::wstring folder = from_utf8(value);
+            if (folder[0] != L'\\' && folder[0] != L'/')
+                folder = L"\\" + folder;
+            config_->contacts_folder = folder;
+        } else {
+            return fail("unknown key \"" + key + "\" in [system]");
         }
+    }
+
+    void card_entry(const std::string& key, const std::string& value) {
+        if (key == "name") {
+            std::wstring name = from_utf8(value);
+            if (!valid_card_name(name))
+                return fail("\"name\" must be one folder name, not \"" + value + "\"");
+            card_.name = name;
+        } else if (key == "folder") {
+            if (value.empty())
+                return fail("\"folder\" is empty");
+            card_.host_folder = host_folder_at(value, root_);
+        } else if (key == "capacity" || key == "free") {
+            std::uint64_t bytes = 0;
+            size_t before = errors_->size();
+            number(key, value, UINT64_MAX, &bytes, false);
+            if (errors_->size() != before)
+                return;
+            (key == "capacity" ? card_.capacity : card_.free) = bytes;
+        } else {
+            return fail("unknown key \"" + key + "\" in [card]");
+        }
+    }
+
+    void audio_entry(const std::string& key, const std::string& value) {
+        if (value.empty())
+            return fail("\"" + key + "\" is empty");
+        if (key == "backend")
+            config_->audio_backend = lower_ascii(value);
+        else
+            config_->audio_options[key] = value;
+    }
+
+    void shell_entry(const std::string& key, const std::string& value) {
+        std::vector<std::string>* target = key == "mail"      ? &config_->mail_command
+                                           : key == "browser" ? &config_->browser_command
+                                                              : nullptr;
+        if (!target)
+            return fail("unknown key \"" + key + "\" in [shell]");
+        std::vector<std::string> words = split_command(value);
+        if (words.empty())
+            return fail("\"" + key + "\" needs a command");
+        *target = words;
+    }
+
+    void phone_entry(const std::string& key, const std::string& value) {
+        if (key != "backend")
+            return fail("unknown key \"" + key + "\" in [phone]");
+        std::string backend = lower_ascii(value);
+        if (backend != "simulation" && backend != "modemmanager" && backend != "auto")
+            return fail("unknown phone backend \"" + value + "\"");
+        config_->phone_backend = lower_ascii(value);
     }
 
     std::string root_;
