@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
-#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "audio/filters/boost_filter.h"
@@ -31,6 +36,16 @@ class CheckingSink : public Consumer<AudioChunk> {
   private:
     Producer<AudioChunk>* feeder_;
 };
+
+// Whether the thread of this process with that id sleeps (is blocked), as the
+// kernel tells in its state.
+bool thread_sleeps(pid_t id) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(id) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // "id (name) S ...": the state follows the name's closing parenthesis.
+    const auto end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
 
 TEST(GraphThreads, PushWhileAnotherThreadRelinks) {
     test::SourceNode<AudioChunk> source;
@@ -81,10 +96,16 @@ TEST(GraphThreads, PushWaitingForAnUnlinkedConsumerDropsItsChunk) {
     CheckingSink first(&source), second(&source);
     connect<AudioChunk>(&source, &first);
     first.lock().lock();
-    std::thread pusher([&] { push<AudioChunk>(&source, pcm16({1, 2}, 8000)); });
-    // Time for the pusher to find first linked and wait for its lock; had it not
-    // got that far yet, it finds second linked, and the checks still hold.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const AudioChunk chunk = pcm16({1, 2}, 8000);
+    std::atomic<pid_t> pusher_id{0};
+    std::thread pusher([&] {
+        pusher_id = static_cast<pid_t>(syscall(SYS_gettid));
+        push<AudioChunk>(&source, chunk);
+    });
+    // The pusher finds first linked and then sleeps on its lock, the only place
+    // it can block. Should the wait give up first, it finds second linked and
+    // the checks still hold.
+    EXPECT_TRUE(test::eventually([&] { return pusher_id != 0 && thread_sleeps(pusher_id); }));
     connect<AudioChunk>(&source, &second);
     first.lock().unlock();
     pusher.join();
