@@ -22,7 +22,8 @@ enum class OpenMode {
 //
 // A file opened for writing is shared for reading only (see ShareRule): while
 // this handle is open, a second open for writing, a delete or a move of the
-// file fails with ERROR_SHARING_VIOLATION; readers may open it.
+// file, or a move or removal of a folder that holds it, fails with
+// ERROR_SHARING_VIOLATION; readers may open it.
 class HostFile {
   public:
     HostFile() = default;
@@ -55,7 +56,7 @@ class HostFile {
   private:
     int fd_ = -1;
     bool writer_ = false;
-    FileIdentity identity_;
+    WriterClaim claim_;
 };
 
 }  // namespace platform
