@@ -165,6 +165,13 @@ bool HostFile::truncate(std::int64_t size) {
     return result == 0;
 }
 
+bool HostFile::is_linked() const {
+    if (fd_ < 0)
+        return false;
+    struct stat st;
+    return fstat(fd_, &st) == 0 && st.st_nlink > 0;
+}
+
 bool HostFile::sync() {
     if (fd_ < 0)
         return false;

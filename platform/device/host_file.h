@@ -52,6 +52,11 @@ class HostFile {
     bool truncate(std::int64_t size);
     // Writes the file's data through to storage.
     bool sync();
+    // Whether the open file still has a name on its volume: false once every
+    // name was removed (its folder deleted, or the file unlinked by a program
+    // that does not keep the sharing rule), and for a closed handle. The data
+    // written then reaches no file anyone can find.
+    bool is_linked() const;
 
   private:
     int fd_ = -1;
