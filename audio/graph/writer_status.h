@@ -23,4 +23,9 @@ class WriterStatus {
     // thread; the writer's own lock keeps the two apart. A writer that writes
     // every chunk as it comes holds nothing back.
     virtual void write_through() {}
+    // True when the file being written was open and has lost its last name
+    // (its folder deleted or the file unlinked behind the writer's back): the
+    // recording goes on into a file no one can find. A writer without an open
+    // file answers false; is_ok tells of that.
+    virtual bool file_unlinked() { return false; }
 };

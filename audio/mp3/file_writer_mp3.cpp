@@ -52,6 +52,11 @@ bool FileWriterMP3::is_ok() {
     return ok_ && file_ && file_->is_open();
 }
 
+bool FileWriterMP3::file_unlinked() {
+    Lock guard(lock());
+    return file_ && file_->is_open() && !file_->is_linked();
+}
+
 bool FileWriterMP3::write_checked(const u8* bytes, u32 n, const char* where) {
     if (n == 0)
         return true;

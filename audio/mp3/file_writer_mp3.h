@@ -35,6 +35,7 @@ class FileWriterMP3 : public Consumer<Mp3Chunk>, public WriterStatus {
     bool finish() override;
     // Writes the buffered bytes now; nothing when the writer is not ok.
     void write_through() override;
+    bool file_unlinked() override;
 
   private:
     // Writes n bytes; false (logged with where) when the file took fewer.

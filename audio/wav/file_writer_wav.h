@@ -79,6 +79,10 @@ class FileWriterWAV : public Filter<T>, public WriterStatus {
         Lock guard(this->lock());
         return ok_;
     }
+    bool file_unlinked() override {
+        Lock guard(this->lock());
+        return output_.file_unlinked();
+    }
     // Sample bytes in the file; the header's data size.
     s32 bytes_written() override { return bytes_written_.load(std::memory_order_relaxed); }
     // Writes the sizes into the file: true when the writer is ok and every byte

@@ -82,6 +82,10 @@ bool File::truncate(u32 size) {
     return is_open() && file_.seek(size) && file_.truncate(size);
 }
 
+bool File::is_linked() const {
+    return file_.is_linked();
+}
+
 bool File::flush() {
     return is_open() && file_.sync();
 }

@@ -43,6 +43,8 @@ class File : public SeekableInputStream, public SeekableOutputStream {
     bool truncate(u32 size);
     // Writes the file's buffers through to storage.
     bool flush();
+    // The open file still has a name on its volume (see HostFile::is_linked).
+    bool is_linked() const;
 
   private:
     platform::HostFile file_;

@@ -17,6 +17,14 @@ bool delete_file(const std::wstring& path) {
     return deleted;
 }
 
+bool remove_directory(const std::wstring& path) {
+    std::wstring native = without_trailing_slash(native_path(path));
+    bool removed = platform::remove_directory(native);
+    if (!removed)
+        log_sharing_violation("os::remove_directory", native);
+    return removed;
+}
+
 void create_directory(const std::wstring& path) {
     create_native_directory(native_path(path));
 }

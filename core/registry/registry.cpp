@@ -88,15 +88,13 @@ bool reg_set_dword(const std::wstring& key_path, const std::wstring& name, u32 v
 
 bool reg_get_string(const std::wstring& key_path, const std::wstring& name, std::wstring* out) {
     RegistryValue value;
-    if (!read_value(key_path, name, &value))
+    if (!read_value(key_path, name, &value) || value.type != reg_sz)
         return false;
     if (value.data.size() <= 1) {
         if (out)
             out->clear();
         return true;
     }
-    if (value.type != reg_sz)
-        return false;
     // Only the stored bytes are read: a text without its terminator ends with them.
     std::wstring text =
         utf16le_to_wide(reinterpret_cast<const u8*>(value.data.data()), value.data.size());

@@ -31,8 +31,9 @@ bool reg_set_string(const std::wstring& key_path, const std::wstring& name,
 bool reg_set_dword(const std::wstring& key_path, const std::wstring& name, u32 value);
 
 // A string value: its text up to the first zero character, or all of it when it
-// was stored without one; a value of at most one byte (of any type) is the empty
-// text. False with out untouched when the value is missing or no string.
+// was stored without one; a string of at most one byte is the empty text. False
+// with out untouched when the value is missing or of another type (a one-byte
+// binary value too, which would otherwise be saved back as an empty string).
 bool reg_get_string(const std::wstring& key_path, const std::wstring& name, std::wstring* out);
 // A 4-byte number value; false with out untouched otherwise (callers preset it).
 bool reg_get_dword(const std::wstring& key_path, const std::wstring& name, u32* out);

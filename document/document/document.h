@@ -94,7 +94,9 @@ class Document : public Singleton<Document>,
     // Gives the current track a new title: in its tag, its file name, its entry,
     // the track and "Path"; event 3.
     void rename(const std::wstring& new_title);
-    // True when the storage of the current track is gone.
+    // True when the storage of the current track is gone: its volume, its file,
+    // or, while recording, the last name of the file being written; main memory
+    // is watched as the cards are.
     bool check_storage();
     // Takes the entry at index out of the list without an event, after its
     // file was deleted by the caller (the main list's delete). False for an

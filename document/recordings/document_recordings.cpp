@@ -138,10 +138,13 @@ void Document::rename(const std::wstring& new_title) {
 }
 
 bool Document::check_storage() {
-    static const std::wstring main = os::native_path(L"%my_documents%");
+    // Every volume alike: main memory does not go away, but its folders and
+    // files can, deleted or moved by a program that ignores the sharing rule.
     const std::wstring path = os::native_path(track.path);
-    if (os::is_inside(main, path))
-        return false;
+    // A file being written that lost its last name takes the recording into
+    // nothing, even when another file now stands at its path.
+    if (record_session && record_session->writer_status()->file_unlinked())
+        return true;
     if (os::total_space(os::folder_part(path)) == 0)
         return true;
     return !FileInfo(path).exists();

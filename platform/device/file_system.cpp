@@ -354,6 +354,35 @@ bool delete_file(const std::wstring& path) {
     return succeed();
 }
 
+bool remove_directory(const std::wstring& path) {
+    if (components(path).empty())
+        return fail(ERROR_ACCESS_DENIED);  // the root
+    for (const Mount& mount : mount_table())
+        if (same_device_path(mount.device_folder, path))
+            return fail(ERROR_ACCESS_DENIED);
+    std::string host;
+    if (!host_path(path, &host))
+        return fail(ERROR_INVALID_NAME);
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0)
+        return fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : error_from_host(errno));
+    if (!S_ISDIR(st.st_mode))
+        return fail(ERROR_ACCESS_DENIED);
+    bool in_use = false;
+    int e = 0;
+    if (!ShareRule::instance().unless_written(host, &in_use, [&] {
+            if (rmdir(host.c_str()) == 0)
+                return true;
+            e = errno;
+            return false;
+        })) {
+        if (in_use)
+            return fail(ERROR_SHARING_VIOLATION);
+        return fail(e == ENOTEMPTY || e == EEXIST ? ERROR_DIR_NOT_EMPTY : error_from_host(e));
+    }
+    return succeed();
+}
+
 bool create_directory(const std::wstring& path) {
     std::wstring p = path;
     while (!p.empty() && is_separator(p.back())) p.pop_back();

@@ -30,6 +30,7 @@ constexpr std::uint32_t ERROR_GEN_FAILURE = 31;
 // The file is open for writing elsewhere (shared for reading only).
 constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
 constexpr std::uint32_t ERROR_DISK_FULL = 112;
+constexpr std::uint32_t ERROR_DIR_NOT_EMPTY = 145;
 constexpr std::uint32_t ERROR_INVALID_NAME = 123;
 constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
 
@@ -84,11 +85,16 @@ bool delete_file(const std::wstring& path);
 // One folder, whose parent must exist; false with ERROR_ALREADY_EXISTS when it
 // does already.
 bool create_directory(const std::wstring& path);
+// One empty folder, as the handheld removes it: a folder that still holds
+// something fails with ERROR_DIR_NOT_EMPTY, or with ERROR_SHARING_VIOLATION
+// when a file open for writing lies below it; a file, the root and the folder
+// of a mount are refused (ERROR_ACCESS_DENIED).
+bool remove_directory(const std::wstring& path);
 // Never replaces: an existing target fails with ERROR_ALREADY_EXISTS. Between
 // volumes a file is copied (modification time kept) and then deleted; when the
 // copy fails the target is removed and the source stays as it was. A file open
 // for writing does not move (ERROR_SHARING_VIOLATION), also when its writer
-// starts while it is being copied.
+// starts while it is being copied; nor does a folder that holds one.
 bool move_file(const std::wstring& from, const std::wstring& to);
 
 // Bytes free to the caller, total, and free in all, of the volume that holds the

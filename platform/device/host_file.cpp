@@ -66,7 +66,10 @@ bool HostFile::open(const std::wstring& device_path, OpenMode mode) {
     bool writer = mode != OpenMode::read_existing;
     // The writer's claim comes before the file is emptied: a file that another
     // handle is writing stays as it is.
-    if (writer && !ShareRule::instance().claim(fd, &identity_))
+    Mount mount;
+    if (writer && !find_mount(device_path, &mount))
+        return fail(fd, ERROR_INVALID_NAME);
+    if (writer && !ShareRule::instance().claim(fd, path, mount.host_folder, &claim_))
         return fail(fd, ERROR_SHARING_VIOLATION);
     fd_ = fd;
     writer_ = writer;
@@ -85,7 +88,7 @@ bool HostFile::open(const std::wstring& device_path, OpenMode mode) {
 void HostFile::close() {
     if (fd_ >= 0) {
         if (writer_)
-            ShareRule::instance().release(fd_, identity_);
+            ShareRule::instance().release(fd_, &claim_);
         else
             ::close(fd_);
     }
@@ -160,6 +163,13 @@ bool HostFile::truncate(std::int64_t size) {
         result = ftruncate(fd_, static_cast<off_t>(size));
     } while (result != 0 && errno == EINTR);
     return result == 0;
+}
+
+bool HostFile::is_linked() const {
+    if (fd_ < 0)
+        return false;
+    struct stat st;
+    return fstat(fd_, &st) == 0 && st.st_nlink > 0;
 }
 
 bool HostFile::sync() {

@@ -22,7 +22,8 @@ enum class OpenMode {
 //
 // A file opened for writing is shared for reading only (see ShareRule): while
 // this handle is open, a second open for writing, a delete or a move of the
-// file fails with ERROR_SHARING_VIOLATION; readers may open it.
+// file, or a move or removal of a folder that holds it, fails with
+// ERROR_SHARING_VIOLATION; readers may open it.
 class HostFile {
   public:
     HostFile() = default;
@@ -51,11 +52,16 @@ class HostFile {
     bool truncate(std::int64_t size);
     // Writes the file's data through to storage.
     bool sync();
+    // Whether the open file still has a name on its volume: false once every
+    // name was removed (its folder deleted, or the file unlinked by a program
+    // that does not keep the sharing rule), and for a closed handle. The data
+    // written then reaches no file anyone can find.
+    bool is_linked() const;
 
   private:
     int fd_ = -1;
     bool writer_ = false;
-    FileIdentity identity_;
+    WriterClaim claim_;
 };
 
 }  // namespace platform

@@ -88,6 +88,7 @@ std::string RegistryFile::path() const {
 }
 
 bool RegistryFile::unchanged() const {
+    ++looks_;
     Identity now;
     struct stat st;
     if (::stat(path().c_str(), &st) == 0)

@@ -27,8 +27,11 @@ class RegistryFile {
     std::string path() const;
 
     // Whether the file on disk is still the version last read or written (also
-    // when there was none and still is none).
+    // when there was none and still is none). One stat of the file.
     bool unchanged() const;
+    // How many times unchanged() looked at the file, for tests that bound the
+    // work of an idle loop.
+    unsigned long long looks() const { return looks_; }
 
     // Reads the file. False when it cannot be opened (there is none); true
     // otherwise, with what could be read in bytes: nothing when the file cannot
@@ -59,6 +62,7 @@ class RegistryFile {
     std::string folder_;
     Identity identity_;
     FileHandle held_;
+    mutable unsigned long long looks_ = 0;
 };
 
 // Holds the exclusive lock on "registry.lock" in the folder (made, with its

@@ -6,6 +6,7 @@
 
 #include "platform/device/device_root.h"
 #include "platform/registry/registry_text.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 
@@ -37,6 +38,8 @@ void RegistryStore::sync_locked() {
         reset_locked();
         file_.reset(folder);
     }
+    looked_ = true;
+    last_look_ = tick_count();
     if (loaded_ && file_.unchanged())
         return;
     reload_locked();
@@ -257,7 +260,11 @@ int RegistryStore::poll() {
     std::vector<int> due;
     {
         MutexLock guard(mutex_);
-        sync_locked();
+        // The loop turns many times a second: one stat per interval is enough
+        // to follow other processes (the tick count wraps; the difference does not).
+        if (!looked_ || tick_count() - last_look_ >= poll_interval_ms ||
+            device_root() != file_.folder())
+            sync_locked();
         due.swap(pending_);
     }
     int ran = 0;
@@ -276,6 +283,11 @@ int RegistryStore::poll() {
         }
     }
     return ran;
+}
+
+unsigned long long RegistryStore::file_looks() {
+    MutexLock guard(mutex_);
+    return file_.looks();
 }
 
 std::vector<std::string> RegistryStore::problems() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,8 +40,11 @@ namespace platform {
 // (set in this process, or seen in another process's file when it is re-read)
 // queues one notice; poll() re-reads the file when it changed and runs the queued
 // callbacks on the calling thread, outside the store's lock (so a callback may use
-// the store). The program's message loop calls poll() as part of its loop; tests
-// call it directly. Writing a value's current data again is no change.
+// the store). The program's message loop calls poll() on every turn, so poll()
+// looks at the file no more often than every poll_interval_ms by the platform
+// clock (a test's manual clock moves it): a change of another process reaches the
+// watches within that time, a change made through this store at the next poll().
+// Tests call it directly. Writing a value's current data again is no change.
 //
 // Thread-safe: every operation may be called from any thread.
 class RegistryStore {
@@ -79,9 +83,14 @@ class RegistryStore {
     int watch(RegistryRoot root, const std::wstring& path, const std::wstring& name,
               std::function<void()> on_change);
     void unwatch(int id);
-    // Re-reads a replaced file and runs the callbacks of queued changes; returns how
-    // many ran.
+    // The shortest time between two looks of poll() at the file, in milliseconds.
+    static constexpr std::uint32_t poll_interval_ms = 100;
+    // Re-reads a replaced file (looked at when poll_interval_ms passed since the
+    // store last looked, or the device root changed) and runs the callbacks of
+    // queued changes; returns how many ran.
     int poll();
+    // How many times the store looked whether the file was replaced.
+    unsigned long long file_looks();
 
     // The unreadable lines of the file last read ("registry.txt line 4: ...").
     std::vector<std::string> problems();
@@ -119,6 +128,9 @@ class RegistryStore {
     std::map<int, Watch> watches_ GUARDED_BY(mutex_);
     int next_watch_ GUARDED_BY(mutex_) = 1;
     std::vector<int> pending_ GUARDED_BY(mutex_);
+    // When sync_locked() last looked at the file, by the platform clock.
+    bool looked_ GUARDED_BY(mutex_) = false;
+    std::uint32_t last_look_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace platform

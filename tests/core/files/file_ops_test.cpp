@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/files/file.h"
 #include "core/files/file_info.h"
@@ -65,6 +66,27 @@ TEST_F(FileOps, RefusalsOfAFileBeingWrittenAreLoggedAndTheFileKept) {
               L"File::File {\\My Documents\\rec.mp3} sharing violation error=32\n"
               L"os::delete_file {\\My Documents\\rec.mp3} sharing violation error=32\n"
               L"FileInfo::move_to {\\My Documents\\rec.mp3} sharing violation error=32\n");
+}
+
+TEST_F(FileOps, RefusalsOfAFolderThatHoldsAFileBeingWrittenAreLogged) {
+    test::LogSwitch log(device);
+    fs::create_directories(device.host("My Documents/My Tallumo/Empty"));
+    auto writer = std::make_unique<File>(L"%my_documents%/My Tallumo/rec.mp3", FILE_CREATE);
+    ASSERT_TRUE(writer->is_open());
+    log.set(1);
+    EXPECT_FALSE(FileInfo(L"%my_documents%/My Tallumo").move_to(L"\\Moved"));
+    EXPECT_FALSE(os::remove_directory(L"%my_documents%/My Tallumo/"));
+    EXPECT_FALSE(os::remove_directory(L"%my_documents%"));
+    // An empty folder beside goes, and says nothing.
+    EXPECT_TRUE(os::remove_directory(L"%my_documents%/My Tallumo/Empty"));
+    EXPECT_TRUE(fs::is_directory(device.host("My Documents/My Tallumo")));
+    EXPECT_FALSE(fs::exists(device.host("My Documents/My Tallumo/Empty")));
+    EXPECT_EQ(log.text(),
+              L"FileInfo::move_to {\\My Documents\\My Tallumo} sharing violation error=32\n"
+              L"os::remove_directory {\\My Documents\\My Tallumo} sharing violation error=32\n"
+              L"os::remove_directory {\\My Documents} sharing violation error=32\n");
+    writer.reset();
+    EXPECT_TRUE(FileInfo(L"%my_documents%/My Tallumo").move_to(L"\\Moved"));
 }
 
 TEST_F(FileOps, SpaceIsAskedOfTheVolumeThatHoldsThePath) {

@@ -35,8 +35,10 @@ TEST(RegistryTest, ReadsOfStoredValues) {
     put_raw(sub, L"no_terminator", raw(os::reg_sz, std::string("a\0b\0", 4)));
     put_raw(sub, L"odd_bytes", raw(os::reg_sz, std::string("a\0b", 3)));
     put_raw(sub, L"inner_zero", raw(os::reg_sz, std::string("a\0\0\0b\0\0\0", 8)));
+    put_raw(sub, L"one_byte_string", raw(os::reg_sz, "x"));
     put_raw(sub, L"empty_binary", raw(3, ""));
-    put_raw(sub, L"one_byte_binary", raw(3, "x"));
+    put_raw(sub, L"one_byte_binary", raw(3, std::string(1, '\0')));
+    put_raw(sub, L"empty_dword", raw(os::reg_dword, ""));
     put_raw(sub, L"short_dword", raw(os::reg_dword, std::string("\x02\x00", 2)));
     put_raw(sub, L"binary", raw(3, std::string("\x02\0\0\0", 4)));
     ASSERT_TRUE(os::reg_set_dword(path, L"two", 2));
@@ -56,8 +58,11 @@ TEST(RegistryTest, ReadsOfStoredValues) {
         {L"no_terminator", true, L"ab", false, 0},
         {L"odd_bytes", true, L"a", false, 0},
         {L"inner_zero", true, L"a", false, 0},
-        {L"empty_binary", true, L"", false, 0},
-        {L"one_byte_binary", true, L"", false, 0},
+        {L"one_byte_string", true, L"", false, 0},
+        // Values of another type are missing to a string read, however short.
+        {L"empty_binary", false, L"", false, 0},
+        {L"one_byte_binary", false, L"", false, 0},
+        {L"empty_dword", false, L"", false, 0},
         {L"short_dword", false, L"", false, 0},
         {L"binary", false, L"", false, 0},
         {L"two", false, L"", true, 2},

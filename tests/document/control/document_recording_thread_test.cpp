@@ -297,6 +297,57 @@ TEST_F(DocumentRecording, ACardTakenOutStopsTheRecordingAndTheListIsReloaded) {
     EXPECT_TRUE(document.records.empty());
 }
 
+// Main memory does not go away, but its files can: a program that ignores the
+// sharing rule deletes or moves what the recording writes.
+TEST_F(DocumentRecording, ARecordingWhoseFileIsGoneStopsWithTheStorageError) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& file, const std::string& folder);
+        bool listed_after;  // a file is at the recording's path afterwards
+    };
+    const std::vector<Case> cases = {
+        {"its folder deleted",
+         [](const std::string&, const std::string& folder) { fs::remove_all(folder); }, false},
+        {"its folder moved away",
+         [](const std::string&, const std::string& folder) {
+             fs::rename(folder, folder + " moved");
+         },
+         false},
+        {"the file unlinked", [](const std::string& file, const std::string&) { fs::remove(file); },
+         false},
+        {"the file unlinked and another put at its name",
+         [](const std::string& file, const std::string&) {
+             fs::remove(file);
+             test::write_host_file(file, "another");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document& document = make();
+        ASSERT_TRUE(document.record(false, L"", L"", 0));
+        ASSERT_EQ(os::path_root(document.track.path), L"\\");
+        ASSERT_TRUE(capturing());
+        ASSERT_TRUE(run(400));
+        std::string file;
+        ASSERT_TRUE(platform::host_path(document.track.path, &file));
+        const std::string folder = file.substr(0, file.find_last_of('/'));
+        c.change(file, folder);
+        events_->clear();
+        tick();
+        const std::vector<s32> expected =
+            c.listed_after ? std::vector<s32>{7, 9} : std::vector<s32>{7, 0, 9};
+        EXPECT_EQ(events_->codes, expected);
+        EXPECT_FALSE(document.record_session);
+        EXPECT_EQ(document.records.size(), c.listed_after ? 1u : 0u);
+        for (const RecordInfo& r : document.records) EXPECT_TRUE(file_exists(r.path));
+        fs::remove_all(folder);
+        fs::remove_all(folder + " moved");
+        document_.reset();
+    }
+}
+
 TEST_F(DocumentRecording, PauseHoldsTheCounterWhileTheLevelMovesAndResumeGoesOnInTheSameFile) {
     Document& document = make();
     ASSERT_TRUE(document.record(false, L"", L"", 0));

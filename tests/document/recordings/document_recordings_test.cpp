@@ -223,8 +223,11 @@ TEST_F(Recordings, ATagLargerThanItsFileIsNotRewritten) {
 TEST_F(Recordings, StorageOfTheCurrentTrack) {
     Document& document = make_document();
     put("cards/large/My Documents/My Tallumo/a.mp3", "x", 1);
+    put("My Documents/My Tallumo/here.mp3", "x", 1);
+    // Main memory stays, but a file there can go as one on a card can.
     const std::vector<std::pair<std::wstring, bool>> cases = {
-        {L"\\My Documents\\My Tallumo\\gone.mp3", false},
+        {L"\\My Documents\\My Tallumo\\here.mp3", false},
+        {L"\\My Documents\\My Tallumo\\gone.mp3", true},
         {L"\\Storage Card\\My Documents\\My Tallumo\\a.mp3", false},
         {L"\\Storage Card\\My Documents\\My Tallumo\\gone.mp3", true},
         {L"\\Storage Card9\\x.mp3", true},

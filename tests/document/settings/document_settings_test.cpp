@@ -22,6 +22,8 @@ struct Seed {
     const wchar_t* name;
     std::optional<u32> number;
     std::optional<std::wstring> text;
+    // Raw bytes of a binary value (REG_BINARY) when neither of the above is given.
+    std::string binary = {};
 };
 
 struct SettingsCase {
@@ -69,6 +71,15 @@ TEST_F(Settings, AreReadFromTheSeededRegistryAndSavedBackWithTheirTypes) {
          0.0,
          44100,
          64000},
+        {"binary values count as missing, however short",
+         {{L"Format", {}, {}, std::string(1, '\0')}, {L"Boost", {}, {}, ""}},
+         false,
+         L"Mp3Middle",
+         L"BoostOff",
+         1.0,
+         0.0,
+         44100,
+         64000},
         {"a voice level above full scale",
          {{L"VasLevel", 0xFFFFFFFF, {}}},
          false,
@@ -83,10 +94,17 @@ TEST_F(Settings, AreReadFromTheSeededRegistryAndSavedBackWithTheirTypes) {
         SCOPED_TRACE(c.what);
         test::TempDevice device;
         for (const Seed& seed : c.seeds) {
-            if (seed.number)
+            if (seed.number) {
                 os::reg_set_dword(settings::key(), seed.name, *seed.number);
-            else
+            } else if (seed.text) {
                 os::reg_set_string(settings::key(), seed.name, *seed.text);
+            } else {
+                RegistryValue binary;
+                binary.type = 3;
+                binary.data = seed.binary;
+                ASSERT_TRUE(RegistryStore::instance().set_value(RegistryRoot::current_user, kSubKey,
+                                                                seed.name, binary));
+            }
         }
         Document& document = make_document();
         document.load_secondary_things();

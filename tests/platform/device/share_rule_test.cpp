@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,7 +197,7 @@ char wait_byte(int fd) {
 // pipe closes, unless it is killed first.
 class ChildWriter {
   public:
-    ChildWriter() {
+    explicit ChildWriter(const wchar_t* path = kPath) {
         if (pipe(to_child_) != 0 || pipe(from_child_) != 0)
             return;
         pid_ = fork();
@@ -205,9 +206,8 @@ class ChildWriter {
             ::close(from_child_[0]);
             HostFile file;
             char said =
-                file.open(kPath, OpenMode::write_create_always) && file.write("child", 5) == 5
-                    ? 'r'
-                    : 'f';
+                file.open(path, OpenMode::write_create_always) && file.write("child", 5) == 5 ? 'r'
+                                                                                              : 'f';
             if (::write(from_child_[1], &said, 1) != 1)
                 _exit(1);
             char c = 0;
@@ -280,6 +280,125 @@ TEST_F(ShareRuleTest, AWriterInAnotherProcessHoldsTheFileUntilItClosesOrIsKilled
         EXPECT_TRUE(platform::move_file(kPath, L"\\My Documents\\moved.mp3"));
         EXPECT_TRUE(platform::delete_file(L"\\My Documents\\moved.mp3"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the folders that hold a file being written ----
+
+const wchar_t* const kDeepPath = L"\\My Documents\\My Tallumo\\Calls\\rec.mp3";
+
+// Who writes the deep file while its folders are moved or deleted.
+enum class Writer { none, here, closed_here, other_process };
+
+const char* name_of(Writer w) {
+    switch (w) {
+        case Writer::none:
+            return "no writer";
+        case Writer::here:
+            return "a writer of this process";
+        case Writer::closed_here:
+            return "a writer of this process that has closed";
+        case Writer::other_process:
+            return "a writer of another process";
+    }
+    return "?";
+}
+
+TEST_F(ShareRuleTest, TheFoldersThatHoldAFileBeingWrittenStayWhereTheyAre) {
+    struct Change {
+        const char* name;
+        const wchar_t* folder;
+        bool holds_the_file;
+    };
+    const std::vector<Change> changes = {
+        {"its folder", L"\\My Documents\\My Tallumo\\Calls", true},
+        {"the folder above", L"\\My Documents\\My Tallumo", true},
+        {"the top folder", L"\\My Documents", true},
+        {"a folder beside", L"\\My Documents\\My Tallumo\\Other", false},
+    };
+    const std::string calls = device.host("My Documents/My Tallumo/Calls");
+    for (Writer w : {Writer::none, Writer::here, Writer::closed_here, Writer::other_process}) {
+        for (const Change& c : changes) {
+            for (bool remove : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << name_of(w) << " / " << (remove ? "delete " : "move ") << c.name);
+                fs::remove_all(device.host("Moved"));
+                fs::create_directories(calls);
+                fs::create_directories(device.host("My Documents/My Tallumo/Other"));
+                test::write_host_file(calls + "/rec.mp3", "recorded");
+                HostFile here;
+                std::unique_ptr<ChildWriter> child;
+                if (w == Writer::here || w == Writer::closed_here) {
+                    ASSERT_TRUE(here.open(kDeepPath, OpenMode::write_open_always));
+                    if (w == Writer::closed_here)
+                        here.close();
+                } else if (w == Writer::other_process) {
+                    child = std::make_unique<ChildWriter>(kDeepPath);
+                    ASSERT_TRUE(child->ready());
+                }
+                const bool held =
+                    c.holds_the_file && (w == Writer::here || w == Writer::other_process);
+                if (remove) {
+                    bool removed = platform::remove_directory(c.folder);
+                    std::uint32_t error = platform::last_error();
+                    EXPECT_FALSE(removed && c.holds_the_file);
+                    if (held) {
+                        EXPECT_EQ(error, ERROR_SHARING_VIOLATION);
+                    } else if (c.holds_the_file) {
+                        EXPECT_EQ(error, platform::ERROR_DIR_NOT_EMPTY);
+                    } else {
+                        EXPECT_TRUE(removed);
+                    }
+                } else {
+                    bool moved = platform::move_file(c.folder, L"\\Moved");
+                    EXPECT_EQ(moved, !held);
+                    if (held) {
+                        EXPECT_EQ(platform::last_error(), ERROR_SHARING_VIOLATION);
+                    }
+                }
+                if (held) {
+                    // The writer goes on at the path it was given.
+                    EXPECT_TRUE(fs::exists(calls + "/rec.mp3"));
+                    EXPECT_FALSE(fs::exists(device.host("Moved")));
+                    if (w == Writer::here) {
+                        ASSERT_EQ(here.write("more", 4), 4);
+                        here.close();
+                        EXPECT_EQ(test::read_host_file(calls + "/rec.mp3").substr(0, 4), "more");
+                    } else {
+                        ASSERT_TRUE(child->close_file());
+                    }
+                    // Once the file is closed, the folder moves.
+                    EXPECT_TRUE(platform::move_file(c.folder, L"\\Moved"));
+                }
+                here.close();
+                child.reset();
+                fs::remove_all(device.host("My Documents/My Tallumo"));
+            }
+        }
+    }
+}
+
+// Only what a change needs is looked at: the writers hold their folders, so a
+// move asks one folder however many files lie below it.
+TEST_F(ShareRuleTest, FoldersOfAWriterAreHeldAsLongAsItsFileIsOpen) {
+    fs::create_directories(device.host("My Documents/My Tallumo/Calls"));
+    HostFile first, second;
+    ASSERT_TRUE(
+        first.open(L"\\My Documents\\My Tallumo\\Calls\\a.mp3", OpenMode::write_create_always));
+    ASSERT_TRUE(second.open(L"\\My Documents\\My Tallumo\\b.mp3", OpenMode::write_create_always));
+    EXPECT_TRUE(platform::ShareRule::instance().is_written(device.host("My Documents")));
+    first.close();
+    // The second writer still holds the folders above it, not the one beside.
+    EXPECT_TRUE(platform::ShareRule::instance().is_written(device.host("My Documents/My Tallumo")));
+    EXPECT_FALSE(
+        platform::ShareRule::instance().is_written(device.host("My Documents/My Tallumo/Calls")));
+    EXPECT_TRUE(platform::move_file(L"\\My Documents\\My Tallumo\\Calls", L"\\Calls"));
+    second.close();
+    EXPECT_FALSE(platform::ShareRule::instance().is_written(device.host("My Documents")));
+    EXPECT_TRUE(platform::move_file(L"\\My Documents", L"\\Documents"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/text/utf8.h"
 #include "tests/platform/registry/registry_values.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ TEST(RegistryStoreTest, DeletedValuesAndKeysAreGoneForEveryProcess) {
 
 TEST(RegistryStoreTest, WatchTellsOncePerChange) {
     test::TempDevice device;
+    test::TestClock clock;
     RegistryStore store;
     int calls = 0;
     int other_calls = 0;
@@ -274,10 +276,12 @@ TEST(RegistryStoreTest, WatchTellsOncePerChange) {
     }
     EXPECT_EQ(other_calls, 0);
 
-    // A change by another store, as another process would make it.
+    // A change by another store, as another process would make it, is seen
+    // once the poll's interval passed.
     RegistryStore other;
     ASSERT_TRUE(other.set_value(kUser, L"System\\State\\Phone", L"Status", number(9)));
     calls = 0;
+    clock.advance(RegistryStore::poll_interval_ms);
     EXPECT_EQ(store.poll(), 1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(store.poll(), 0);
@@ -286,6 +290,44 @@ TEST(RegistryStoreTest, WatchTellsOncePerChange) {
     ASSERT_TRUE(store.set_value(kUser, L"System\\State\\Phone", L"Status", number(10)));
     EXPECT_EQ(store.poll(), 0);
     EXPECT_EQ(calls, 1);
+}
+
+// The program's loop polls on every turn, about 160 times a second while idle.
+TEST(RegistryStoreTest, PollLooksAtTheFileOncePerIntervalAndDeliversOwnChangesAtOnce) {
+    test::TempDevice device;
+    test::TestClock clock;
+    RegistryStore store;
+    RegistryStore other;
+    int calls = 0;
+    store.watch(kUser, L"System\\State\\Phone", L"Status", [&] { ++calls; });
+    store.poll();
+    const unsigned long long before = store.file_looks();
+    for (int turn = 0; turn < 1000; ++turn) {
+        clock.advance(turn % 10 == 0 ? 1 : 0);
+        store.poll();
+    }
+    // 1000 turns in 100 ms of the clock: at most one look.
+    EXPECT_LE(store.file_looks() - before, 1u);
+
+    // Another process's change waits for the interval...
+    clock.advance(RegistryStore::poll_interval_ms);
+    store.poll();
+    ASSERT_TRUE(other.set_value(kUser, L"System\\State\\Phone", L"Status", number(1)));
+    clock.advance(RegistryStore::poll_interval_ms - 1);
+    EXPECT_EQ(store.poll(), 0);
+    clock.advance(1);
+    EXPECT_EQ(store.poll(), 1);
+    // ...while a change through the store itself comes with the next poll.
+    ASSERT_TRUE(store.set_value(kUser, L"System\\State\\Phone", L"Status", number(2)));
+    EXPECT_EQ(store.poll(), 1);
+    EXPECT_EQ(calls, 2);
+    // A tick count that wraps does not stop the looks.
+    clock.advance(0xFFFFFE00u);
+    store.poll();
+    ASSERT_TRUE(other.set_value(kUser, L"System\\State\\Phone", L"Status", number(3)));
+    clock.advance(0x100);
+    ASSERT_LT(clock.tick_count(), 0x100u);
+    EXPECT_EQ(store.poll(), 1);
 }
 
 TEST(RegistryStoreTest, CallbacksMayUseTheStore) {
@@ -440,6 +482,7 @@ TEST(RegistryStoreTest, ATornTemporaryFileIsIgnoredAndReplaced) {
 
 TEST(RegistryStoreProcessTest, WatchSeesAnotherProcessChange) {
     test::TempDevice device;
+    test::TestClock clock;
     RegistryStore& store = RegistryStore::instance();
     ASSERT_TRUE(store.set_value(kUser, L"System\\State\\Phone", L"Status", number(0)));
     int calls = 0;
@@ -453,14 +496,19 @@ TEST(RegistryStoreProcessTest, WatchSeesAnotherProcessChange) {
                 _exit(1);
         };
     };
+    auto next_look = [&] { clock.advance(RegistryStore::poll_interval_ms); };
     ASSERT_EQ(wait_for(spawn(set_status(0x20))), 0);
+    next_look();
     EXPECT_EQ(store.poll(), 1);
     EXPECT_EQ(calls, 1);
+    next_look();
     EXPECT_EQ(store.poll(), 0);
     // The same value again is no change.
     ASSERT_EQ(wait_for(spawn(set_status(0x20))), 0);
+    next_look();
     EXPECT_EQ(store.poll(), 0);
     ASSERT_EQ(wait_for(spawn(set_status(0))), 0);
+    next_look();
     EXPECT_EQ(store.poll(), 1);
     EXPECT_EQ(calls, 2);
     store.unwatch(id);
