@@ -531,13 +531,14 @@ def captioned(caption, id_, left, right, y):
 
 def form_recording():
     w = SCREEN_W
-    boost = button("btnBoost", w - 96, 4, 88, 32, text="Boost", icon_left=4)
+    boost_w = 88
+    boost = button("btnBoost", w - boost_w - GAP, 4, boost_w, 32, text="Boost", icon_left=4)
     boost.add(place(icon("icon_boost_on").set("id", "BoostOn"), 4, 4, 24, 24),
               place(icon("icon_boost_off").set("id", "BoostOff"), 4, 4, 24, 24))
     meter_y = 196
     return form(
         header(place(Node("image", src=pic("icon_record"), alpha=0), GAP, 8, 24, 24),
-               fill(label("Recording", "title"), left=GAP + 24 + GAP // 2, right=104),
+               fill(label("Recording", "title"), left=GAP + 24 + GAP // 2, right=boost_w + 2 * GAP),
                boost),
         *track_block(BAR_H + GAP),
         fill(label("", "timer", halign="CENTER", id="frmElapsed"), top=128).set("anchor_y", "MIN_SIDE")
@@ -673,7 +674,8 @@ def menu_four_buttons(disabled=False):
         b = place(Node("button", id=id_, text=id_), GAP // 2 + i * (w + GAP // 2), GAP // 2, w, h - GAP)
         b.add(fill(Node("node", id="#normal")),
               fill(Node("image", id="#pressed", src=pic("btn_pressed", 8), alpha=0)),
-              place(icon(pic_name), 0, 4, w, 24).set("anchor_x", "BOTH_SIDE"),
+              # Once, at its own size, in the middle of the button's top.
+              icon(pic_name).set("anchor_y", "MIN_SIDE").set("border_min", (0, 4)),
               fill(label("", "small", "dim" if disabled else "muted", halign="CENTER", id="#text"),
                    top=30, bottom=2))
         row.add(b)
@@ -684,7 +686,7 @@ def menu_four_buttons(disabled=False):
 def quick_record():
     h = 260
     panel, w = dialog_panel(h)
-    panel.add(fill(label("QuickRecord", "title"), left=2 * GAP, right=2 * GAP, top=GAP)
+    panel.add(fill(label("QuickRecord", "title"), left=GAP, right=GAP, top=GAP)
               .set("anchor_y", "MIN_SIDE").set("design_size", (0, 24)),
               fill(label("QuickRecord_hint", "small", "muted", wrap=1), left=2 * GAP, right=2 * GAP, top=32)
               .set("anchor_y", "MIN_SIDE").set("design_size", (0, 28)),

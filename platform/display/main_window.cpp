@@ -15,7 +15,12 @@ namespace platform {
 
 struct MainWindow::Host {
     SDL_Window* window = nullptr;
+    // last_frame_ seen as an SDL surface, for window surfaces of a kind the
+    // direct conversion does not write; made again only when the size changes.
+    SDL_Surface* frame = nullptr;
     ~Host() {
+        if (frame)
+            SDL_FreeSurface(frame);
         if (window)
             SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -101,6 +106,58 @@ unsigned control_character(unsigned vk) {
             return 27;
         default:
             return 0;
+    }
+}
+
+// How an RGB565 pixel becomes one of a window surface of four bytes a pixel
+// with eight bits a colour (the usual XRGB8888 and its orders); direct is
+// false for any other kind of surface.
+struct Channels {
+    bool direct = false;
+    int red = 0, green = 0, blue = 0;
+    std::uint32_t alpha = 0;
+};
+
+Channels direct_channels(const SDL_PixelFormat* f) {
+    Channels c;
+    c.direct = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
+               f->Rmask && f->Gmask && f->Bmask;
+    c.red = f->Rshift;
+    c.green = f->Gshift;
+    c.blue = f->Bshift;
+    c.alpha = f->Amask;
+    return c;
+}
+
+// 5 and 6 bits widened to 8 by repeating their top bits, so white stays white
+// and last_frame()'s PNG and the window show the same colours.
+inline std::uint32_t widened(std::uint16_t p, const Channels& c) {
+    const std::uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    return (((r << 3) | (r >> 2)) << c.red) | (((g << 2) | (g >> 4)) << c.green) |
+           (((b << 3) | (b >> 2)) << c.blue) | c.alpha;
+}
+
+// The first n pixels of a window row from a frame row shown scale times as wide.
+void convert_row(const std::uint16_t* from, std::uint32_t* to, int n, int scale,
+                 const Channels& c) {
+    if (scale == 1) {
+        for (int x = 0; x < n; ++x) to[x] = widened(from[x], c);
+        return;
+    }
+    if (scale == 2) {
+        const int pairs = n / 2;
+        for (int x = 0; x < pairs; ++x) {
+            const std::uint32_t v = widened(from[x], c);
+            to[2 * x] = v;
+            to[2 * x + 1] = v;
+        }
+        if (n & 1)
+            to[n - 1] = widened(from[pairs], c);
+        return;
+    }
+    for (int x = 0, i = 0; x < n; ++i) {
+        const std::uint32_t v = widened(from[i], c);
+        for (int k = 0; k < scale && x < n; ++k) to[x++] = v;
     }
 }
 
@@ -253,24 +310,61 @@ int MainWindow::pump_events() {
 bool MainWindow::present(const std::uint16_t* pixels, int pitch, int width, int height) {
     if (!pixels || width <= 0 || height <= 0)
         return false;
-    last_frame_.resize(width, height);
-    for (int y = 0; y < height; ++y)
-        std::copy_n(
-            reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
-                                                   static_cast<std::size_t>(y) * pitch),
-            width, last_frame_.pixels() + static_cast<std::size_t>(y) * width);
+    if (last_frame_.width() != width || last_frame_.height() != height) {
+        last_frame_.resize(width, height);
+        if (host_->frame) {
+            SDL_FreeSurface(host_->frame);
+            host_->frame = nullptr;
+        }
+    }
+    auto source_row = [&](int y) {
+        return reinterpret_cast<const std::uint16_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * pitch);
+    };
+    auto kept_row = [&](int y) {
+        return last_frame_.pixels() + static_cast<std::size_t>(y) * width;
+    };
     SDL_Surface* target = SDL_GetWindowSurface(host_->window);
-    if (!target)
+    const Channels channels = target ? direct_channels(target->format) : Channels{};
+    if (!channels.direct) {
+        for (int y = 0; y < height; ++y) std::copy_n(source_row(y), width, kept_row(y));
+        if (!target)
+            return false;
+        if (!host_->frame)
+            host_->frame =
+                SDL_CreateRGBSurfaceWithFormatFrom(last_frame_.pixels(), width, height, 16,
+                                                   last_frame_.pitch(), SDL_PIXELFORMAT_RGB565);
+        if (!host_->frame)
+            return false;
+        SDL_Rect to{0, 0, width * scale_, height * scale_};
+        int r = scale_ == 1 ? SDL_BlitSurface(host_->frame, nullptr, target, &to)
+                            : SDL_BlitScaled(host_->frame, nullptr, target, &to);
+        return r == 0 && SDL_UpdateWindowSurface(host_->window) == 0;
+    }
+    // One pass: each row is kept for last_frame() and converted straight into
+    // the window's surface, widened by the scale; the repeated rows are copies.
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return false;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        last_frame_.pixels(), width, height, 16, last_frame_.pitch(), SDL_PIXELFORMAT_RGB565);
-    if (!source)
-        return false;
-    SDL_Rect to{0, 0, width * scale_, height * scale_};
-    int r = scale_ == 1 ? SDL_BlitSurface(source, nullptr, target, &to)
-                        : SDL_BlitScaled(source, nullptr, target, &to);
-    SDL_FreeSurface(source);
-    return r == 0 && SDL_UpdateWindowSurface(host_->window) == 0;
+    const int out_w = std::min(width * scale_, target->w);
+    const int out_h = std::min(height * scale_, target->h);
+    auto window_row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                static_cast<std::size_t>(y) * target->pitch);
+    };
+    for (int y = 0; y < height; ++y) {
+        const std::uint16_t* from = source_row(y);
+        std::copy_n(from, width, kept_row(y));
+        const int top = y * scale_;
+        if (top >= out_h)
+            continue;
+        std::uint32_t* to = window_row(top);
+        convert_row(from, to, out_w, scale_, channels);
+        for (int k = 1; k < scale_ && top + k < out_h; ++k)
+            std::copy_n(to, out_w, window_row(top + k));
+    }
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    return SDL_UpdateWindowSurface(host_->window) == 0;
 }
 
 bool MainWindow::save_last_frame(const std::string& host_path) const {

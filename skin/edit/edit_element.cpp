@@ -404,7 +404,7 @@ void EditElement::caret_down() {
 void EditElement::place_caret_at(int px, int py) {
     caret_phase_ = 0.0;
     if (scrolls_sideways()) {
-        const int x = px - scroll_x() - this->x();
+        const int x = px - scroll_x() - this->x() - single_line_indent(left_icon_size().x);
         if (x > content_width()) {
             caret_to_end();
             return;

@@ -130,7 +130,9 @@ void VList::size_row(VListItem* row, int width) {
     if (!row->is_layout_pending())
         return;
     row->set_x(0, width);
-    row->set_y(0, row->measured_y().min);
+    // A row is as high as it wants to be: a wrapped text that grows gives
+    // only a few lines as its minimum, which would cut the rest off.
+    row->set_y(0, row->measured_y().size);
 }
 
 void VList::set_row_state(VListItem* row, int selected, VListItem* pressed) {

@@ -168,6 +168,12 @@ Picture& PropertiesImpl::get_picture(Picture& out, const SkinNode* node, const s
     for (int i = 0; i < 4; ++i)
         *corners[i] = {read_u16(r + 2 + 4 * i) << shift_, read_u16(r + 4 + 4 * i) << shift_};
     out.bitmap = pictures_[r[18]].bitmap;
+    // No corners at all (every pair 0) means the whole bitmap, uncut: one
+    // middle part of its size, so it is drawn as it is and tiled beyond.
+    if (out.c0 == Point{} && out.c1 == Point{} && out.c2 == Point{} && out.c3 == Point{}) {
+        const Point size = out.bitmap->size();
+        out.c2 = out.c3 = {size.x << shift_, size.y << shift_};
+    }
     out.shift = shift_;
     out.flag = r[19] != 0;
     return out;

@@ -63,7 +63,7 @@ void TextElement::draw_icons(RenderSurface& target, const Point& origin) {
 void TextElement::draw_single_line(RenderSurface& target, const Point& origin, int left_width) {
     const int w = width();
     const int h = height();
-    int x = origin.x + scroll_x_ + left_width;
+    int x = origin.x + scroll_x_ + single_line_indent(left_width);
     int y = origin.y;
     const int ch = caret_word_ != words_.end() ? caret_word_->height : 0;
     const int free = ch < h ? h - ch : 0;
@@ -71,18 +71,6 @@ void TextElement::draw_single_line(RenderSurface& target, const Point& origin, i
         y += free;
     else if (style_.valign == VALIGN_CENTER)
         y += (free + 1) / 2;
-    if (style_.halign == HALIGN_CENTER) {
-        // Centred as a whole in the room beside the icons while it fits;
-        // each run is then drawn from its own left edge, where the caret
-        // table places it.
-        int total = 0;
-        for (const auto& run : runs_)
-            if (!run->caret_xy.empty())
-                total += run->caret_xy.back().x;
-        const int room = w - icon_margins(0);
-        if (total < room)
-            x += (room - total) / 2;
-    }
     const int right = origin.x + w;
     for (const auto& run : runs_) {
         if (run->char_count == 0)
@@ -106,6 +94,19 @@ void TextElement::draw_single_line(RenderSurface& target, const Point& origin, i
         if (x > right)
             break;
     }
+}
+
+int TextElement::single_line_indent(int left_width) {
+    if (style_.halign != HALIGN_CENTER)
+        return left_width;
+    // Centred as a whole in the room beside the icons while it fits; each run
+    // is then drawn from its own left edge, where the caret table places it.
+    int total = 0;
+    for (const auto& run : runs_)
+        if (!run->caret_xy.empty())
+            total += run->caret_xy.back().x;
+    const int room = width() - icon_margins(0);
+    return left_width + (total < room ? (room - total) / 2 : 0);
 }
 
 void TextElement::find_visible_lines(int& first, int& used, int& offset, int& count) const {

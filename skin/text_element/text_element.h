@@ -149,6 +149,10 @@ class TextElement : public Element, public Refreshable {
     // {current width, measured minimum height}; {0, 0} without the icon.
     Point left_icon_size();
     Point right_icon_size();
+    // How far right of the element's left edge a one-line edit draws its text
+    // before the sideways scroll: past the left icon, and for a centred line
+    // that fits, by half the room it leaves. Taps are measured from there.
+    int single_line_indent(int left_width);
 
     // --- Drawing ------------------------------------------------------------
     void draw_icons(RenderSurface& target, const Point& origin);

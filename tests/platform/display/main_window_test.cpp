@@ -240,6 +240,44 @@ TEST_F(MainWindowTest, PresentKeepsTheFrameAndSavesItAsPng) {
         for (int i = 0; i < 10; ++i) EXPECT_EQ(raw[y * 10 + i], expected[y][i]) << y << " " << i;
 }
 
+// The window shows each frame pixel as scale x scale pixels of the window's
+// surface in the colours of the PNG; a frame smaller than the window fills
+// its top left corner and a frame's rows may lie apart (pitch > width * 2).
+TEST_F(MainWindowTest, PresentWidensEveryPixelIntoTheWindowsSurface) {
+    constexpr int w = 3, h = 2, stride = 5;
+    const std::uint16_t rows[h][stride] = {{0xFFFF, 0xF800, 0x07E0, 0x1111, 0x1111},
+                                           {0x001F, 0x0000, 0x8410, 0x1111, 0x1111}};
+    // The fixture's window is the only one; SDL numbers windows from 1 on.
+    SDL_Window* host = nullptr;
+    for (Uint32 id = 1; !host && id < 100000; ++id) host = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(host);
+    SDL_Surface* surface = SDL_GetWindowSurface(host);
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(surface->w, 480);
+    // What lies beyond the frame keeps what was drawn there before.
+    ASSERT_EQ(SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3)), 0);
+    ASSERT_TRUE(window_->present(&rows[0][0], stride * 2, w, h));
+    EXPECT_EQ(window_->last_frame().at(2, 1), 0x8410);
+    const unsigned char expected[h][w][3] = {{{255, 255, 255}, {255, 0, 0}, {0, 255, 0}},
+                                             {{0, 0, 255}, {0, 0, 0}, {132, 130, 132}}};
+    auto pixel = [&](int x, int y) {
+        Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                   y * surface->pitch)[x];
+        Uint8 r, g, b;
+        SDL_GetRGB(v, surface->format, &r, &g, &b);
+        return std::vector<int>{r, g, b};
+    };
+    for (int y = 0; y < 2 * h + 1; ++y)
+        for (int x = 0; x < 2 * w + 1; ++x) {
+            std::vector<int> want{1, 2, 3};
+            if (x < 2 * w && y < 2 * h) {
+                const unsigned char* c = expected[y / 2][x / 2];
+                want = {c[0], c[1], c[2]};
+            }
+            EXPECT_EQ(pixel(x, y), want) << x << " " << y;
+        }
+}
+
 TEST_F(MainWindowTest, DisplayDrawsFramesOfTheWindowsSize) {
     auto display = Display::open(*window_, 0);
     ASSERT_TRUE(display);

@@ -242,6 +242,29 @@ TEST(EditElement, TouchTakesTheFocusThenPlacesTheCaret) {
     }
 }
 
+// A centred line is drawn from the middle of the element (12 pixels of text
+// in 40 start at 14): a tap counts from where the text is, not from the
+// element's left edge.
+TEST(EditElement, TouchOnACentredLinePlacesTheCaretWhereTheTextIs) {
+    const struct {
+        int x;
+        Caret caret;
+    } cases[] = {
+        {10, {0, -1}}, {15, {0, -1}}, {16, {0, 0}}, {19, {0, 1}}, {24, {0, 4}}, {27, {0, 5}},
+    };
+    for (const auto& c : cases) {
+        EditFixture f;
+        f.style(HALIGN_CENTER, false);
+        f.edit->set_text(L"abcdef");
+        f.place(40, 20);
+        f.edit->take_focus();
+        f.edit->put_caret(0, 2);
+        EXPECT_TRUE(f.edit->on_touch({c.x, 1, 0, true, false}));
+        EXPECT_EQ(f.edit->caret_word_index(), c.caret.word) << c.x;
+        EXPECT_EQ(f.edit->caret_char(), c.caret.character) << c.x;
+    }
+}
+
 TEST(EditElement, OneLineEditScrollsToKeepTheCaretVisible) {
     EditFixture f;
     f.edit->set_text(L"abcdef");  // 12 pixels in 6

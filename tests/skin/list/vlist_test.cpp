@@ -5,7 +5,9 @@
 #include <set>
 
 #include "skin/render/span_filter.h"
+#include "skin/text_element/text_element.h"
 #include "tests/skin/render/surface_fill.h"
+#include "tests/skin/text_element/text_fixture.h"
 #include "tests/support/log_switch.h"
 #include "tests/support/temp_device.h"
 
@@ -368,6 +370,42 @@ TEST_F(VListTest, DrawsRowsInTheirBandsAndKeepsTheBordersForChildren) {
     EXPECT_EQ(s.row(84)[50], 0x1002);
     EXPECT_EQ(s.row(85)[50], 0);
     EXPECT_EQ(test::pixel_hash(s), 16942802714188081843ull);
+}
+
+// A row holding a wrapped text that grows with it is as high as the whole
+// text, not the few lines the text needs at least.
+TEST_F(VListTest, RowsTakeTheirNaturalHeight) {
+    test::FakeFontBackend backend{test::narrow_font()};
+    FontHandle font(FontDesc(L"Sans", 12, 1));
+    struct TextRows : ListSource {
+        std::unique_ptr<VListItem> create_item(VList*, int) override {
+            auto row = std::make_unique<TestRow>(10, u16(0x1234));
+            auto* text = new TextElement(row.get());
+            TextStyle style;
+            style.font = *font;
+            style.wrap = true;
+            style.grow = true;
+            text->set_style(style);
+            // 9 words of 20 pixels and a blank, in lines 4 pixels high.
+            text->set_text(
+                L"aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee "
+                L"ffffffffff gggggggggg hhhhhhhhhh iiiiiiiiii");
+            return row;
+        }
+        void on_select(VList*, const int&) override {}
+        const FontHandle* font = nullptr;
+    } rows;
+    rows.font = &font;
+    // 4 words to a line of 100 (3 lines), one to a line of 30 (9 lines).
+    const struct { int width, height; } cases[] = {{100, 12}, {30, 36}};
+    for (const auto& c : cases) {
+        list->set_x(0, c.width);
+        list->set_source(&rows);
+        fill(2);
+        ASSERT_EQ(list->rows().size(), 2u);
+        EXPECT_EQ(list->rows()[0]->height(), c.height) << c.width;
+        EXPECT_EQ(list->content_height(), 2 * c.height) << c.width;
+    }
 }
 
 TEST_F(VListTest, GrowingListAsksForItsRows) {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "skin/render/pixel_op.h"
+#include "skin/render/render_surface.h"
+#include "skin/render/span_filter.h"
 #include "tests/skin/store/skin_fixture.h"
 #include "tests/support/fake_font.h"
 #include "tests/support/log_switch.h"
@@ -167,6 +170,31 @@ TEST_F(PropertiesImplTest, HighDensityScreensDoublePointsCornersAndFonts) {
 
     PropertiesImpl low(L"\\Skins\\main.skin", screen(191));
     EXPECT_EQ(low.shift(), 0);
+}
+
+// A picture given without corners is one middle part of the bitmap's size:
+// drawn at that size it shows every pixel once (2 x 2 at the high density).
+TEST_F(PropertiesImplTest, APictureWithoutCornersIsDrawnWhole) {
+    for (int dpi : {96, 192}) {
+        PropertiesImpl store(L"\\Skins\\main.skin", screen(dpi));
+        ASSERT_TRUE(store.is_valid());
+        const int s = store.shift();
+        Picture pic;
+        store.get_picture(pic, store.find_node(L"Alpha"), L"plain", default_picture());
+        EXPECT_EQ(pic.c0, (Point{0, 0})) << dpi;
+        EXPECT_EQ(pic.c1, (Point{0, 0})) << dpi;
+        EXPECT_EQ(pic.c2, (Point{3 << s, 2 << s})) << dpi;
+        EXPECT_EQ(pic.c3, (Point{3 << s, 2 << s})) << dpi;
+        RenderSurface target({3 << s, 2 << s});
+        FillFilter clear(0xFFFF);
+        target.apply_filter({0, 0}, target.size(), clear);
+        PixelOpCopy copy;
+        pic.draw(target, {0, 0}, target.size(), &copy);
+        for (int y = 0; y < 2 << s; ++y)
+            for (int x = 0; x < 3 << s; ++x)
+                EXPECT_EQ(target.surface()->row(y)[x], u16((x >> s) + 16 * (y >> s)))
+                    << dpi << " " << x << " " << y;
+    }
 }
 
 TEST_F(PropertiesImplTest, PicturesOutliveTheSkinThatMadeThem) {
