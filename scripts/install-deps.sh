@@ -18,6 +18,8 @@ packages=(
   libpng-dev
   # Tools that generate test fixtures and serve as reference encoders.
   sox lame vorbis-tools musepack-tools
+  # The reference decoder that the MP3 tests count samples against.
+  mpg123
 )
 
 missing=()

@@ -77,6 +77,11 @@ oggdec -Q -o "$out/tones_44100.ogg.ref.wav" "$out/tones_44100.ogg"
 mpcenc --silent --overwrite "$work/tones_44100.wav" "$out/tones_44100.mpc"
 mpcdec "$out/tones_44100.mpc" "$out/tones_44100.mpc.ref.wav" 2>/dev/null
 
+# Variable bit rate at MPEG-2's 22050 Hz: the two tones behind lame's Xing
+# frame, which counts the frames that follow it.
+two_tones "$work/tones_22050.wav" 22050 1
+lame --quiet --noreplaygain -V 7 "$work/tones_22050.wav" "$out/tones_22050_vbr.mp3"
+
 # Stereo for the compressed readers: one second of 440 Hz.
 tone "$work/tone_stereo_44100.wav" 44100 2 16 1 440
 lame --quiet --noreplaygain -b 128 "$work/tone_stereo_44100.wav" "$out/tone_stereo_44100.mp3"

@@ -72,6 +72,10 @@ struct GsmChunk {
 struct Mp3Chunk {
     SharedBuffer data;
     s32 length = 0;
+    // A frame that the reader hands out after a seek only so that the decoder
+    // has what the frame it lands on refers to (bit reservoir, overlap): it is
+    // decoded and its samples dropped.
+    bool warm_up = false;
 
     bool empty() const { return data.size() == 0; }
 };

@@ -138,7 +138,8 @@ void DecoderMP3::decode_block(AudioChunk& out, const Mp3Chunk& in) {
     s32 produced = 0;
     s32 result = mp3_decoder_decode(state_, in.data.bytes(), s32(in.data.size()), samples.data(),
                                     s32(samples.size()), consumed, produced, 16, false);
-    if (result != MP3_DECODED)
+    // A warm-up frame only fills the state for the frames after it.
+    if (result != MP3_DECODED || in.warm_up)
         return;
     out = AudioChunk(SharedBuffer(samples, 0, u32(produced)), format);
 }

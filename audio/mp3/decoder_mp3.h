@@ -41,7 +41,8 @@ void mp3_convert_samples(const s32* samples, s32 count, u8* out, s32 stride, s64
 
 // Decodes the MP3 frames that the MP3 reader hands out, one per pull, into
 // 16-bit PCM. A frame that does not decode gives nothing and the next frame
-// follows; so does every frame when the state could not be made.
+// follows; so does every frame when the state could not be made. A warm-up
+// frame is decoded and gives nothing.
 class DecoderMP3 : public BlockDecoder<Mp3Chunk> {
   public:
     DecoderMP3();

@@ -12,15 +12,24 @@
 
 // Finds the MP3 frames in a file and hands them out one per get_data as
 // Mp3Chunks: the data holds the frame and the guard bytes the decoder needs
-// after it (the file's next bytes, or zeros at its end); length is the frame's.
-// Positions are bytes.
+// after it (the file's next bytes, or zeros at the end of the audio); length is
+// the frame's.
 //
-// A file opens when two equal frame headers (same version, layer, channels,
-// rate and samples per frame) follow each other directly; everything before
-// them (an ID3v2 tag) is skipped. An empty file opens and reads as ended. After
-// that only frames equal to the first are handed out; anything between them is
-// skipped byte by byte. The bit rate is the average of up to 20 frames spread
-// over the file. A short read makes the reader not open for good.
+// The audio is the stretch between the tags: it starts at the first frame
+// behind the ID3v2 tags (each tag's size checked against the file) that a
+// second frame header of the same stream directly behind it confirms, and ends
+// before a trailing ID3v1 tag. An encoder's information frame ("Xing" or "Info")
+// in front is not audio either; when it counts the frames, the length in seconds
+// comes from that count. Positions, the length and seeks are bytes of the audio
+// alone, 0 at its first frame; the seconds are those bytes over the average bit
+// rate of up to 20 frames spread over the audio. An empty file opens and reads
+// as ended. After the first frame only frames of the same stream are handed
+// out; anything between them is skipped byte by byte. A short read makes the
+// reader not open for good.
+//
+// A seek goes on at the first frame that starts at or after the position, and
+// hands out the few frames before it first as warm-up chunks, so that the
+// decoder has the data the frame refers to.
 //
 // Threads: the player thread pulls (through the decoder) while the GUI thread
 // asks for the position and length and seeks; the lock guards the buffer and
@@ -49,7 +58,8 @@ class FileReaderMP3 : public Producer<Mp3Chunk>, public FileReader {
     double position_to_seconds(s32 position) override;
     s32 length() override;
     s32 position() override;
-    // Clamped to 0 .. the file's size.
+    // Clamped to 0 .. the length. The position shows the given one until the
+    // playback passes it.
     void seek(s32 position) override;
     // Pushes frames to the consumer until amount bytes have passed.
     bool pump(s32 amount) override;
@@ -59,19 +69,34 @@ class FileReaderMP3 : public Producer<Mp3Chunk>, public FileReader {
 
   private:
     void open() REQUIRES(lock_);
-    bool synchronise() REQUIRES(lock_);
+    s64 skip_id3v2_tags() REQUIRES(lock_);
+    bool synchronise(s64& first) REQUIRES(lock_);
     void average_bitrate() REQUIRES(lock_);
     void read_more() REQUIRES(lock_);
     bool find_header(Mp3FrameInfo& out) REQUIRES(lock_);
     bool next_frame(Mp3FrameInfo& out) REQUIRES(lock_);
+    bool confirmed(const Mp3FrameInfo& frame) REQUIRES(lock_);
     bool at_end() REQUIRES(lock_);
     void seek_to(s64 position) REQUIRES(lock_);
+    void locate(s64 target) REQUIRES(lock_);
+    // The file offset of the next unread byte.
+    s64 offset() REQUIRES(lock_) { return file_position_ - fill_ + pos_; }
+    // The index in the buffer where the audio, or the buffered part, ends.
+    s32 end_index() REQUIRES(lock_);
 
     CriticalSection lock_;
     File file_ GUARDED_BY(lock_);
     s64 size_ GUARDED_BY(lock_) = 0;
+    // The audio's file offsets: its first frame and the byte after its end.
+    s64 data_start_ GUARDED_BY(lock_) = 0;
+    s64 data_end_ GUARDED_BY(lock_) = 0;
+    // Frames that start before resume_ are warm-up; the position shows at least shown_.
+    s64 resume_ GUARDED_BY(lock_) = 0;
+    s64 shown_ GUARDED_BY(lock_) = 0;
     // Written only while opening.
     Mp3FrameInfo info_;
+    // The audio's bytes per second for the conversions.
+    double bytes_per_second_ = 0.0;
     // Bytes read from the file into the buffer so far.
     s64 file_position_ GUARDED_BY(lock_) = 0;
     bool ok_ GUARDED_BY(lock_) = true;

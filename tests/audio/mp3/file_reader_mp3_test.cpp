@@ -35,15 +35,21 @@ std::string frames(const u8 (&header)[4], int count) {
     return out;
 }
 
-// Every chunk's length until the empty chunk (at most limit).
+// Every audible chunk's length until the empty chunk (at most limit chunks);
+// warm-up chunks are counted in *warm_up.
 std::vector<s32> lengths(FileReaderMP3& reader, std::vector<Mp3Chunk>* chunks = nullptr,
-                         int limit = 10000) {
+                         int limit = 10000, int* warm_up = nullptr) {
     std::vector<s32> out;
     for (int i = 0; i < limit; ++i) {
         Mp3Chunk chunk;
         reader.get_data(chunk, 1);
         if (chunk.empty())
             break;
+        if (chunk.warm_up) {
+            if (warm_up)
+                ++*warm_up;
+            continue;
+        }
         out.push_back(chunk.length);
         if (chunks)
             chunks->push_back(chunk);
@@ -75,9 +81,13 @@ TEST_F(FileReaderMP3Test, ReadsALameFileBehindAnId3TagFrameByFrameToTheEnd) {
     std::string tag = id3v2_tag(3000);
     write(tag + mp3);
 
-    // The frames as they lie in the file, walked header by header.
+    // The frames as they lie in the file, walked header by header, behind
+    // lame's Info frame.
     std::vector<s32> expected;
-    for (size_t at = 0; at + 4 <= mp3.size();) {
+    Mp3FrameInfo info_frame;
+    ASSERT_TRUE(mp3_frame_header_parse(reinterpret_cast<const u8*>(mp3.data()), info_frame));
+    ASSERT_EQ(mp3.compare(21, 4, "Info"), 0);  // mono: 17 bytes of side information
+    for (size_t at = size_t(info_frame.length); at + 4 <= mp3.size();) {
         Mp3FrameInfo info;
         ASSERT_TRUE(mp3_frame_header_parse(reinterpret_cast<const u8*>(mp3.data() + at), info));
         ASSERT_LE(at + size_t(info.length), mp3.size());
@@ -91,11 +101,13 @@ TEST_F(FileReaderMP3Test, ReadsALameFileBehindAnId3TagFrameByFrameToTheEnd) {
     EXPECT_EQ(reader.rate(), 44100);
     EXPECT_EQ(reader.bits(), 16);
     EXPECT_EQ(reader.bitrate(), 64000);
-    EXPECT_EQ(reader.length(), s32(tag.size() + mp3.size()));
+    EXPECT_EQ(reader.length(), s32(mp3.size()) - info_frame.length);
+    EXPECT_EQ(reader.position(), 0);
     std::vector<Mp3Chunk> chunks;
     EXPECT_EQ(lengths(reader, &chunks), expected);
+    EXPECT_EQ(reader.position(), reader.length());
     // Each chunk holds its frame and the guard bytes: the next frame's or zeros.
-    size_t at = tag.size();
+    size_t at = tag.size() + size_t(info_frame.length);
     std::string file = tag + mp3;
     for (const Mp3Chunk& c : chunks) {
         ASSERT_EQ(c.data.size(), u32(c.length + mp3_decoder_guard));
@@ -187,6 +199,78 @@ TEST_F(FileReaderMP3Test, OpensOnlyWhereTwoEqualHeadersFollowEachOther) {
     EXPECT_FALSE(missing.is_open());
 }
 
+// An encoder's information frame of the stream of header: "Xing" or "Info"
+// behind the side information, with the frame count when count is not negative.
+std::string information_frame(const u8 (&header)[4], const char* name, s64 count) {
+    std::string bytes = frame(header);
+    bytes.replace(36, 4, name, 4);  // MPEG-1 stereo: 4 header bytes and 32 of side information
+    if (count >= 0) {
+        bytes.replace(40, 4, std::string("\0\0\0\x01", 4));
+        for (int i = 0; i < 4; ++i) bytes[size_t(44 + i)] = char(u64(count) >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+// The audio is what lies between the tags and behind an information frame.
+TEST_F(FileReaderMP3Test, MeasuresAndHandsOutOnlyTheAudioBetweenTheTags) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<s32> lengths;
+        s32 length;
+        double seconds;
+    };
+    // A tag whose body holds two frames of another stream, one after the other.
+    std::string fake_pair = id3v2_tag(3000);
+    fake_pair.replace(500, 2 * 208, frames(mpeg2_64k_mono, 2));
+    const std::string id3v1 =
+        "TAG" + std::string(reinterpret_cast<const char*>(mpeg1_128k), 4) + std::string(121, 'x');
+    // A tag header that claims 1 MB: no tag, its bytes are searched.
+    const std::string too_large = std::string("ID3\x03\0\0\0\x3F\x7F\x7F", 10);
+    const double frame_seconds = 1152.0 / 44100;
+    const Case cases[] = {
+        {"two frames of another stream in a tag", fake_pair + frames(mpeg1_128k, 5),
+         std::vector<s32>(5, 417), 5 * 417, 5 * 417 / 16000.0},
+        {"two tags and padding",
+         id3v2_tag(200) + id3v2_tag(3000) + std::string(300, '\0') + frames(mpeg1_128k, 5),
+         std::vector<s32>(5, 417), 5 * 417, 5 * 417 / 16000.0},
+        {"an ID3v1 tag at the end", frames(mpeg1_128k, 5) + id3v1, std::vector<s32>(5, 417),
+         5 * 417, 5 * 417 / 16000.0},
+        {"a tag larger than the file", too_large + frames(mpeg1_128k, 5), std::vector<s32>(5, 417),
+         5 * 417, 5 * 417 / 16000.0},
+        {"an Info frame with its count, bit rates that change",
+         information_frame(mpeg1_320k, "Info", 4) + frames(mpeg1_128k, 2) + frames(mpeg1_320k, 2),
+         {417, 417, 1044, 1044},
+         2 * 417 + 2 * 1044,
+         4 * frame_seconds},
+        {"a Xing frame without a count",
+         information_frame(mpeg1_128k, "Xing", -1) + frames(mpeg1_128k, 5),
+         std::vector<s32>(5, 417), 5 * 417, 5 * 417 / 16000.0},
+        {"a count that the audio cannot hold",
+         information_frame(mpeg1_128k, "Xing", 0xFFFFFFFF) + frames(mpeg1_128k, 5),
+         std::vector<s32>(5, 417), 5 * 417, 5 * 417 / 16000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.file);
+        FileReaderMP3 reader(path);
+        ASSERT_TRUE(reader.is_open());
+        EXPECT_EQ(reader.channels(), 2);
+        EXPECT_EQ(reader.length(), c.length);
+        EXPECT_NEAR(reader.length_seconds(), c.seconds, 1e-9);
+        EXPECT_EQ(reader.position(), 0);
+        std::vector<Mp3Chunk> chunks;
+        EXPECT_EQ(lengths(reader, &chunks), c.lengths);
+        EXPECT_EQ(reader.position(), c.length);
+        EXPECT_TRUE(reader.is_eof());
+        // The last frame's guard bytes are zeros, not the ID3v1 tag.
+        const Mp3Chunk& last = chunks.back();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(last.data.bytes()) + last.length,
+                              mp3_decoder_guard),
+                  std::string(mp3_decoder_guard, '\0'));
+    }
+}
+
 TEST_F(FileReaderMP3Test, ConvertsBetweenSecondsAndBytesAndSeeksWithinTheFile) {
     write(frames(mpeg1_128k, 100));
     FileReaderMP3 reader(path);
@@ -197,7 +281,15 @@ TEST_F(FileReaderMP3Test, ConvertsBetweenSecondsAndBytesAndSeeksWithinTheFile) {
 
     reader.seek(417 * 50 + 3);  // inside a frame: the next frame follows
     EXPECT_EQ(reader.position(), 417 * 50 + 3);
-    EXPECT_EQ(lengths(reader).size(), 49u);
+    int warm_up = 0;
+    EXPECT_EQ(lengths(reader, nullptr, 10000, &warm_up).size(), 49u);
+    // The two frames before, and the two before them that hold the 511 bytes
+    // that the main data may reach back.
+    EXPECT_EQ(warm_up, 4);
+    reader.seek(0);
+    warm_up = 0;
+    EXPECT_EQ(lengths(reader, nullptr, 10000, &warm_up).size(), 100u);
+    EXPECT_EQ(warm_up, 0) << "nothing comes before the first frame";
 
     struct Seek {
         s32 to, position;
