@@ -91,9 +91,16 @@ class Document : public Singleton<Document>,
     void on_finished(FolderScanner& scanner) override;
     // Deletes the current track's file and, once it is gone, its entry; event 2.
     void remove();
+    // The same for the listed recording of that path, whatever the current
+    // track is: a recording not listed (any more) is not touched, and a file
+    // that cannot be deleted (the one being recorded) keeps its entry.
+    void remove(const std::wstring& path);
     // Gives the current track a new title: in its tag, its file name, its entry,
     // the track and "Path"; event 3.
     void rename(const std::wstring& new_title);
+    // The same for the listed recording of that path, whatever the current
+    // track is; the current track and "Path" change only where they name it.
+    void rename(const std::wstring& path, const std::wstring& new_title);
     // True when the storage of the current track is gone.
     bool check_storage();
     // Takes the entry at index out of the list without an event, after its
