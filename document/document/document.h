@@ -156,7 +156,9 @@ class Document : public Singleton<Document>,
     void on_call_stop() override;
     // A command line of the start or of a second start: "call..." records the
     // call, "record..." starts a recording or toggles its pause; the prefix
-    // counts, exactly and case-sensitively. Anything else is ignored.
+    // counts, exactly and case-sensitively. Anything else is ignored. A
+    // program started for a call (started_for_call set before the command)
+    // whose call is already over, with no call left on the line, quits.
     void on_command(const std::wstring& command_line);
 
     // The sounds of the start and the end of a recording.

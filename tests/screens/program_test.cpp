@@ -252,6 +252,12 @@ TEST_F(ProgramTest, AProgramStartedForACallEndsWithIt) {
     EXPECT_EQ(for_call->wait(), std::optional<int>(0)) << output();
 }
 
+TEST_F(ProgramTest, AProgramStartedForACallThatIsAlreadyOverEnds) {
+    auto for_call = start({"call"});
+    EXPECT_EQ(for_call->wait(), std::optional<int>(0)) << output();
+    EXPECT_TRUE(recordings("").empty());
+}
+
 TEST_F(ProgramTest, ALaterStartHandsItsCommandLineOverAndEnds) {
     auto program = start({});
     ASSERT_TRUE(test::wait_until([&] { return listening(); }, test::deadline_in(kProgramSeconds)));
