@@ -180,6 +180,9 @@ int run_program(const std::wstring& command_line) {
 }  // namespace
 
 int win_main(const std::wstring& command_line) {
+    // Until the instance check knows whether this start hands over, its lines
+    // wait: a start that hands over must not empty the running copy's log.
+    os::hold_log();
     os::log() << "WinMain:" << platform::tick_count() << "\n";
     const std::wstring cmd = command_line;
     if (os::Application::show_running_instance_open_bracket(cmd, kProgram))
