@@ -248,24 +248,15 @@ void FormRecording::on_document_event(const DocumentEvent& event) {
     }
 }
 
-std::wstring FormRecording::wanted_title() const {
-    // A title still being typed when the recording ends is what the user
-    // meant to give it; an emptied edit is not.
-    if (edit_form_ && edit_form_->edit() && on_stack(edit_form_.get())) {
-        const std::wstring& typed = edit_form_->edit()->text();
-        if (!typed.empty())
-            return typed;
-    }
-    return btn_name_->text();
-}
-
 void FormRecording::on_stopped() {
     Document& doc = document();
     // Every stop sends this event, also the one that begins the next
     // recording (after the track became the new one): only the stop of the
     // recording whose title this screen holds renames, and only once.
     if (!titled_path_.empty() && os::same_path(titled_path_, doc.track.path)) {
-        const std::wstring title = wanted_title();
+        // Only a title confirmed with OK counts: what is still being typed in
+        // the rename dialog when the recording ends is no title.
+        const std::wstring title = btn_name_->text();
         if (title != doc.track.title)
             doc.rename(title);
     }

@@ -26,10 +26,11 @@ class TextElement;
 // its own FormEdit), choose the gain boost, switch the speakerphone during a
 // call and set the voice-activation level by dragging.
 //
-// The title on btnName is the one the recording gets when it ends. It is
-// applied when the Document reports the stop, whatever stopped it (the close
-// button, the end of the call, a storage failure, Exit), and the screen then
-// takes itself, its rename dialog and its menu off the form stack.
+// The title on btnName, set only by the rename dialog's OK, is the one the
+// recording gets when it ends. It is applied when the Document reports the
+// stop, whatever stopped it (the close button, the end of the call, a storage
+// failure, Exit), and the screen then takes itself, its rename dialog and its
+// menu off the form stack.
 //
 // Owned by FormMain, made again by each of its reloads; GUI thread only. The
 // values shown come from the audio nodes' own locked getters; the screen takes
@@ -85,9 +86,6 @@ class FormRecording : public SkinListener,
   private:
     void show_pause_buttons();
     void show_speaker_buttons();
-    // The title the recording should get: what is typed in the rename dialog
-    // while it is open, else btnName's text.
-    std::wstring wanted_title() const;
     // The recording ended: its title is applied, and every form of this screen
     // leaves the stack.
     void on_stopped();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/file_info.h"
+#include "core/paths/path_text.h"
 #include "core/system/shell.h"
 #include "document/document/document.h"
 #include "document/names/number_texts.h"
@@ -72,12 +73,26 @@ void FormView::reload_skin(PropertiesImpl& props) {
     form_edit_ = std::make_unique<FormEdit>(store(), this);
     discard_screen(form_confirmation_);
     form_confirmation_ = std::make_unique<FormConfirmation>(store(), this);
+    // A question that was open went with its dialog.
+    delete_path_.clear();
 
     refresh_track(false);
 }
 
+const TrackInfo& FormView::recording() const {
+    return recording_.path.empty() ? document().track : recording_;
+}
+
+bool FormView::is_current() const {
+    return recording_.path.empty() || os::same_path(recording_.path, document().track.path);
+}
+
 void FormView::refresh_track(bool with_title) {
-    const TrackInfo& track = document().track;
+    // The current track is the fresher copy while it is the player's own
+    // (play fills in its format and length).
+    if (with_title || is_current())
+        recording_ = document().track;
+    const TrackInfo& track = recording();
     if (owner_)
         icon_->set_picture(owner_->record_icon(track.album, track.path));
     frm_artist_->set_text(track.artist);
@@ -85,7 +100,7 @@ void FormView::refresh_track(bool with_title) {
     frm_left_->set_text(duration_text(track.duration));
     frm_info_->set_text(track.format_text());
     frm_size_->set_text(::size_text(track.path.empty() ? 0 : FileInfo(track.path).size()));
-    show_playing(!document().paused && document().play_session);
+    show_playing(is_current() && !document().paused && document().play_session);
     pb_volume_->set_value(document().player.volume());
     if (with_title)
         btn_name_->set_text(track.title);
@@ -94,11 +109,14 @@ void FormView::refresh_track(bool with_title) {
 void FormView::update(double dt) {
     Form::update(dt);
     Document& doc = document();
-    const double length = doc.track.duration;
-    const double pos = doc.play_session ? doc.play_session->reader()->position_seconds() : 0.0;
+    // What plays or records for another track is not this player's to show.
+    const bool current = is_current();
+    const double length = recording().duration;
+    const double pos =
+        current && doc.play_session ? doc.play_session->reader()->position_seconds() : 0.0;
     frm_elapsed_->set_text(duration_text(pos));
     frm_left_->set_text(duration_text(length - pos));
-    pb_level_->set_value(std::max(doc.player.level(1), doc.player.level(0)));
+    pb_level_->set_value(current ? std::max(doc.player.level(1), doc.player.level(0)) : 0.0);
     pb_volume_->set_value(doc.player.volume());
     set_progress(pb_position_, 0.0, length, pos);
 }
@@ -117,18 +135,20 @@ void FormView::on_click(ButtonElement* sender, const ButtonEvent&) {
         return;
     Document& doc = document();
     if (sender == btn_close_) {
-        doc.stop();
+        if (is_current())
+            doc.stop();
         // An unchanged title changes nothing.
-        doc.rename(btn_name_->text());
+        doc.rename(recording().path, btn_name_->text());
         close_on_stack(this);
     } else if (sender == btn_play_) {
-        if (doc.play_session)
+        if (is_current() && doc.play_session)
             doc.set_paused(false);
-        else
-            doc.play(doc.track.path, 0);
+        else if (!doc.record_session)
+            doc.play(recording().path, 0);
         show_playing(true);
     } else if (sender == btn_pause_) {
-        doc.set_paused(true);
+        if (is_current())
+            doc.set_paused(true);
         show_playing(false);
     } else if (sender == btn_menu_) {
         menu_.show_menu(L"Menu", L"", true);
@@ -139,7 +159,12 @@ void FormView::on_click(ButtonElement* sender, const ButtonEvent&) {
         // Taken by the Document only when the player closes.
         btn_name_->set_text(form_edit_->edit()->text());
     } else if (form_confirmation_ && sender == form_confirmation_->ok_button()) {
-        doc.remove();
+        // The recording asked about, found again by its path: whatever became
+        // the current track while the question showed is not touched.
+        const std::wstring path = delete_path_;
+        delete_path_.clear();
+        if (!path.empty())
+            doc.remove(path);
         close_on_stack(this);
     }
 }
@@ -180,16 +205,22 @@ void FormView::on_menu(int, const std::wstring& name, std::wstring&, std::vector
         items.emplace_back(L"Send", L"");
         items.emplace_back(L"Cancel", L"");
     } else if (name == L"Delete") {
-        doc.stop();
+        if (is_current())
+            doc.stop();
+        delete_path_ = recording().path;
         form_confirmation_->text()->set_text(store()->translate(L"Confirm_deleting_this"));
         show_on_stack(form_confirmation_.get(), true);
     } else if (name == L"Append") {
+        // Appending continues the current track: the player's recording is
+        // made current again first (a play that the append's stop ends).
+        if (doc.record_session || (!is_current() && !doc.play(recording().path, 0)))
+            return;
         if (doc.append())
             close_on_stack(this);
     } else if (name == L"Send") {
         // The path is one argument whatever it holds (blanks, quotes): the
         // mail program is started with an argument vector, never a shell.
-        os::execute_file(mail_program, std::vector<std::wstring>{attach_option, doc.track.path});
+        os::execute_file(mail_program, std::vector<std::wstring>{attach_option, recording().path});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/document/document_listener.h"
+#include "document/document/track_info.h"
 #include "skin/app/application_menu_host.h"
 #include "skin/framework/element_listeners.h"
 #include "skin/framework/skin_listener.h"
@@ -28,6 +29,12 @@ class TextElement;
 // The main screen builds it and shows it after play has started; it closes
 // itself on close, after a confirmed delete and after a continued recording.
 // Its rename and delete dialogs are its own and made again on every reload.
+//
+// It shows and acts on the recording it was opened for, not on whatever the
+// Document's current track is by then: a call recorded while the player lies
+// under the recording screen makes another track current, and the player
+// then still shows its own recording (stopped), and its close, title, delete,
+// play and append apply to that recording alone.
 // GUI thread only; the player's values are read through its locked getters.
 class FormView : public SkinListener,
                  public ButtonListener,
@@ -48,9 +55,12 @@ class FormView : public SkinListener,
     void on_menu(int context, const std::wstring& name, std::wstring& caption,
                  std::vector<MenuItem>& items) override;
     void on_document_event(const DocumentEvent& event) override;
-    // Shows the current track from its start; with_title also puts its title
-    // on the rename button, replacing what was typed.
+    // Shows the player's recording from its start. with_title makes the
+    // current track the player's recording (as the main screen opens it) and
+    // puts its title on the rename button, replacing what was typed.
     void refresh_track(bool with_title);
+    // The recording the player was opened for (the current track until it is).
+    const TrackInfo& recording() const;
 
     // The bar takes (value - low) / (high - low), or 0 when high <= low.
     static void set_progress(ProgressBar* bar, double low, double high, double value);
@@ -81,6 +91,8 @@ class FormView : public SkinListener,
     FormConfirmation* confirmation() const { return form_confirmation_.get(); }
 
   private:
+    // The Document's current track is the player's recording.
+    bool is_current() const;
     // Play shown while stopped or paused, pause while playing.
     void show_playing(bool playing);
     // The slider's value under the event's point, on the slider button's own box.
@@ -107,4 +119,8 @@ class FormView : public SkinListener,
     std::unique_ptr<FormEdit> form_edit_;
     std::unique_ptr<FormConfirmation> form_confirmation_;
     FormMain* owner_;  // not owned
+    // The recording the player was opened for; no path until it is opened.
+    TrackInfo recording_;
+    // The recording the open delete question asks about.
+    std::wstring delete_path_;
 };

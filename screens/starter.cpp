@@ -39,13 +39,14 @@ Starter::Starter(const std::wstring& command_line) {
     // that started it).
     doc.program_exit = &app;
     os::log() << "Starter:" << platform::tick_count() << "\n";
-    doc.on_command(command_line);
     // Only the notification's own command: "callx" records the call as well,
-    // but is no start for a call alone.
+    // but is no start for a call alone. The flag comes before the command, so
+    // that a call over by now ends the program at once.
     if (command_line == L"call") {
         app.minimize();
         doc.started_for_call = true;
     }
+    doc.on_command(command_line);
     // A missing or broken splash skin shows as the missing node below.
     Properties::load_skin(splash_store_, splash_skin, measure_screen());
     // The splash's texts are language keys too. Without a language they show
@@ -179,6 +180,9 @@ int run_program(const std::wstring& command_line) {
 }  // namespace
 
 int win_main(const std::wstring& command_line) {
+    // Until the instance check knows whether this start hands over, its lines
+    // wait: a start that hands over must not empty the running copy's log.
+    os::hold_log();
     os::log() << "WinMain:" << platform::tick_count() << "\n";
     const std::wstring cmd = command_line;
     if (os::Application::show_running_instance_open_bracket(cmd, kProgram))

@@ -41,6 +41,9 @@ bool show_running_instance_open_bracket(const std::wstring& command_line,
     platform::HandOver result =
         platform::hand_over(name, command_line.empty() ? kCommandLineEmpty : command_line);
     if (result == platform::HandOver::no_instance) {
+        // This is the running copy: its log starts here, under the lock, so
+        // no later start can have opened it first.
+        os::release_log(true);
         InstanceState& s = state();
         platform::MutexLock hold(s.mutex);
         s.lock = std::move(lock);
@@ -48,6 +51,8 @@ bool show_running_instance_open_bracket(const std::wstring& command_line,
     }
     os::log() << "Application::show_running_instance_open_bracket window found "
               << (result == platform::HandOver::taken ? L"1" : L"0") << "\n";
+    // The log file is the running copy's: this start only adds to it.
+    os::release_log(false);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/log/log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -19,35 +20,76 @@ namespace {
 // of the switch makes one new sink.
 class SwitchedLogStream : public LogStream {
   public:
+    // What a hold keeps at most; the lines of a start before it knows whether
+    // it hands over are a few.
+    static constexpr size_t max_held = 64 * 1024;
+
     void write(const wchar_t* begin, const wchar_t* end) override {
         Lock lock(section_);
+        if (holding_) {
+            if (on_ && held_.size() < max_held)
+                held_.append(begin, std::min(size_t(end - begin), max_held - held_.size()));
+            return;
+        }
         if (sink_)
             sink_->write(begin, end);
     }
 
     void flush() override {
         Lock lock(section_);
-        if (sink_)
+        if (sink_ && !holding_)
             sink_->flush();
     }
 
     void follow(bool on) {
         Lock lock(section_);
+        if (holding_) {
+            on_ = on;
+            return;
+        }
         if (sink_ && on == on_)
             return;
         sink_.reset();
         on_ = on;
-        if (on)
-            sink_ =
-                std::make_unique<LockedFileLogStream>(L"/Temp/" + native_path(L"%app_name%.txt"));
-        else
-            sink_ = std::make_unique<NullLogStream>();
+        sink_ = make_sink();
+    }
+
+    void hold() {
+        Lock lock(section_);
+        holding_ = true;
+        sink_.reset();
+    }
+
+    void release(bool own_log) {
+        Lock lock(section_);
+        if (!holding_)
+            return;
+        holding_ = false;
+        appending_ = !own_log;
+        std::wstring held;
+        held.swap(held_);
+        sink_.reset();
+        sink_ = make_sink();
+        if (!held.empty())
+            sink_->write(held.data(), held.data() + held.size());
     }
 
   private:
+    std::unique_ptr<LogStream> make_sink() REQUIRES(section_) {
+        if (!on_)
+            return std::make_unique<NullLogStream>();
+        return std::make_unique<LockedFileLogStream>(L"/Temp/" + native_path(L"%app_name%.txt"),
+                                                     appending_ ? FILE_APPEND : FILE_CREATE);
+    }
+
     CriticalSection section_;
     std::unique_ptr<LogStream> sink_ GUARDED_BY(section_);
     bool on_ GUARDED_BY(section_) = false;
+    // Lines are kept in held_ instead of written.
+    bool holding_ GUARDED_BY(section_) = false;
+    std::wstring held_ GUARDED_BY(section_);
+    // This process handed over: its log file is never emptied.
+    bool appending_ GUARDED_BY(section_) = false;
 };
 
 // Never destroyed: threads may log until the process ends.
@@ -75,8 +117,18 @@ bool is_log_enabled() {
     return enabled.load(std::memory_order_relaxed);
 }
 
+void hold_log() {
+    switched().hold();
+}
+
+void release_log(bool own_log) {
+    switched().release(own_log);
+}
+
 void gluck(const std::wstring& location, const std::wstring& message) {
     std::wstring line = L"Gluck: " + message + L" @ " + location + L"\n";
+    // Nothing is kept for later: what a hold kept goes out now, appended.
+    release_log(false);
     LogStream& out = log();
     out.write(line.data(), line.data() + line.size());
     out.flush();

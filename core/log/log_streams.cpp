@@ -23,6 +23,9 @@ void FileLogStream::flush() {
 LockedFileLogStream::LockedFileLogStream(const std::wstring& path)
     : FileLogStream(path, FILE_CREATE) {}
 
+LockedFileLogStream::LockedFileLogStream(const std::wstring& path, int file_mode)
+    : FileLogStream(path, file_mode) {}
+
 void LockedFileLogStream::write(const wchar_t* begin, const wchar_t* end) {
     Lock lock(section_);
     FileLogStream::write(begin, end);

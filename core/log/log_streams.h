@@ -33,6 +33,8 @@ class FileLogStream : public LogStream {
 class LockedFileLogStream : public FileLogStream {
   public:
     explicit LockedFileLogStream(const std::wstring& path);
+    // With another mode: FILE_APPEND goes on after what the file holds.
+    LockedFileLogStream(const std::wstring& path, int file_mode);
     void write(const wchar_t* begin, const wchar_t* end) override;
     void flush() override;
 

@@ -1,6 +1,7 @@
 #include "core/log/log.h"
 #include "core/text/text.h"
 #include "document/document/document.h"
+#include "document/phone/phone_state.h"
 #include "platform/time/clock.h"
 
 namespace {
@@ -53,8 +54,18 @@ void Document::on_command(const std::wstring& command_line) {
         record_call(std::wstring(), std::wstring(), 0);
         // Its end must reach on_call_stop also when it comes before the
         // monitor first looks, or a program started for it would stay.
-        if (recording_call)
+        if (recording_call) {
             call_monitor.take_call_as_seen();
+        } else if (started_for_call && !record_session && !phone::is_call_active()) {
+            // The call was over before the command came: no end of it will
+            // ever be seen, so a program started for it ends now.
+            os::log() << "Document::on_command the call is over\n";
+            call_record_failed_ = false;
+            if (program_exit)
+                program_exit->quit();
+            else
+                os::log() << "Document::on_command nobody to quit\n";
+        }
     } else if (starts_with(command_line, L"record")) {
         if (!record_session)
             record(false, std::wstring(), std::wstring(), 0);

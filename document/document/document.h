@@ -91,9 +91,16 @@ class Document : public Singleton<Document>,
     void on_finished(FolderScanner& scanner) override;
     // Deletes the current track's file and, once it is gone, its entry; event 2.
     void remove();
+    // The same for the listed recording of that path, whatever the current
+    // track is: a recording not listed (any more) is not touched, and a file
+    // that cannot be deleted (the one being recorded) keeps its entry.
+    void remove(const std::wstring& path);
     // Gives the current track a new title: in its tag, its file name, its entry,
     // the track and "Path"; event 3.
     void rename(const std::wstring& new_title);
+    // The same for the listed recording of that path, whatever the current
+    // track is; the current track and "Path" change only where they name it.
+    void rename(const std::wstring& path, const std::wstring& new_title);
     // True when the storage of the current track is gone: its volume, its file,
     // or, while recording, the last name of the file being written; main memory
     // is watched as the cards are.
@@ -151,7 +158,9 @@ class Document : public Singleton<Document>,
     void on_call_stop() override;
     // A command line of the start or of a second start: "call..." records the
     // call, "record..." starts a recording or toggles its pause; the prefix
-    // counts, exactly and case-sensitively. Anything else is ignored.
+    // counts, exactly and case-sensitively. Anything else is ignored. A
+    // program started for a call (started_for_call set before the command)
+    // whose call is already over, with no call left on the line, quits.
     void on_command(const std::wstring& command_line);
 
     // The sounds of the start and the end of a recording.

@@ -95,7 +95,11 @@ int Document::current_track_entry() const {
 }
 
 void Document::remove() {
-    const int position = current_track_entry();
+    remove(track.path);
+}
+
+void Document::remove(const std::wstring& recording) {
+    const int position = find_record(records, list_path(recording));
     if (position < 0)
         return;
     const std::wstring path = records[size_t(position)].path;
@@ -110,15 +114,24 @@ void Document::remove() {
 }
 
 void Document::rename(const std::wstring& new_title) {
-    if (new_title == track.title)
+    rename(track.path, new_title);
+}
+
+void Document::rename(const std::wstring& recording, const std::wstring& new_title) {
+    const bool current = os::same_path(recording, track.path);
+    if (current && new_title == track.title)
         return;
-    const int position = current_track_entry();
+    const int position = find_record(records, list_path(recording));
     if (position < 0)
         return;
-    const std::wstring old_path = records[size_t(position)].path;
+    RecordInfo& listed = records[size_t(position)];
+    if (!current && new_title == listed.title)
+        return;
+    const std::wstring old_path = listed.path;
+    const std::wstring artist = current ? track.artist : listed.artist;
     const std::wstring clean = clean_title(new_title);
-    const std::wstring new_path = make_file_name(
-        os::folder_part(old_path), track.artist + L" " + clean, os::extension(old_path));
+    const std::wstring new_path =
+        make_file_name(os::folder_part(old_path), artist + L" " + clean, os::extension(old_path));
     // The move first: when it fails, nothing of the recording has changed.
     if (!FileInfo(old_path).move_to(new_path)) {
         os::log() << "Document::rename " << old_path << " not moved\n";
@@ -130,10 +143,18 @@ void Document::rename(const std::wstring& new_title) {
     RecordInfo& entry = records[size_t(position)];
     entry.path = new_path;
     entry.title = clean;
-    track.path = new_path;
-    track.title = clean;
-    os::reg_set_string(settings::key(), settings::path, new_path);
-    os::reg_flush();
+    if (current) {
+        track.path = new_path;
+        track.title = clean;
+    }
+    // "Path" names the last recording for the next start; it follows the
+    // file it names, and never moves to another one.
+    std::wstring stored;
+    if (current || (os::reg_get_string(settings::key(), settings::path, &stored) &&
+                    os::same_path(stored, old_path))) {
+        os::reg_set_string(settings::key(), settings::path, new_path);
+        os::reg_flush();
+    }
     notify({DocumentEvent::recording_renamed, position});
 }
 

@@ -487,20 +487,34 @@ TEST_F(FormRecordingTest, EveryStopKeepsTheTitle) {
 }
 
 TEST_F(FormRecordingTest, ACallEndingWhileTheRenameDialogIsOpen) {
-    ASSERT_TRUE(document_.record(true, L"Bob", L"5550100", 1));
-    run_frames(1);
-    ASSERT_TRUE(settle());
-    ASSERT_TRUE(tap(screen().name_button()));
-    run_frames(1);
-    ASSERT_EQ(stack(), (std::vector<Element*>{&main_, &screen(), screen().edit_form()}));
-    screen().edit_form()->edit()->set_text(L"Call about the roof");
+    const struct {
+        const char* name;
+        const wchar_t* confirmed;  // a title given with OK before, or none
+    } rows[] = {
+        {"nothing confirmed", nullptr},
+        {"a title confirmed before", L"Roof"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(document_.record(true, L"Bob", L"5550100", 1));
+        run_frames(1);
+        ASSERT_TRUE(settle());
+        const std::wstring title = row.confirmed ? row.confirmed : document_.track.title;
+        if (row.confirmed)
+            rename_through_dialog(row.confirmed, L"btnOk");
+        ASSERT_TRUE(tap(screen().name_button()));
+        run_frames(1);
+        ASSERT_EQ(stack(), (std::vector<Element*>{&main_, &screen(), screen().edit_form()}));
+        screen().edit_form()->edit()->set_text(L"Call about the roof");
 
-    document_.on_call_stop();
-    run_frames(1);
-    // What was typed is the title, and neither form stays on the stack.
-    EXPECT_EQ(document_.track.title, L"Call about the roof");
-    EXPECT_TRUE(FileInfo(document_.track.path).exists());
-    EXPECT_EQ(stack(), std::vector<Element*>{&main_});
+        document_.on_call_stop();
+        run_frames(1);
+        // What was typed but never confirmed is no title: the recording keeps
+        // the one it had, and neither form stays on the stack.
+        EXPECT_EQ(document_.track.title, title);
+        EXPECT_TRUE(FileInfo(document_.track.path).exists());
+        EXPECT_EQ(stack(), std::vector<Element*>{&main_});
+    }
 
     // The next recording shows its screen once, without the old dialog.
     ASSERT_TRUE(start_recording());

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "audio/id3/id3_tag.h"
+#include "core/files/file_info.h"
+#include "core/paths/path_text.h"
 #include "core/registry/registry.h"
 #include "document/names/number_texts.h"
+#include "document/recordings/record_info.h"
 #include "document/settings/quality_presets.h"
 #include "platform/text/utf8.h"
 #include "screens/form_confirmation.h"
@@ -298,6 +301,129 @@ TEST_F(FormViewTest, DeleteStopsAndAsksAndOnlyOkDeletesTheFile) {
             EXPECT_TRUE(v.play_button()->is_visible()) << "left stopped";
             app_.close_form(&v);
         }
+    }
+}
+
+// A call recorded while the question shows makes another track current; OK
+// still deletes the recording the player asked about, and only that one.
+TEST_F(FormViewTest, DeleteTakesOnlyTheRecordingItAskedAbout) {
+    struct Case {
+        const char* name;
+        bool gone;      // its file deleted behind the player's back
+        bool call;      // a call recorded meanwhile
+        bool appended;  // its file being recorded when OK comes
+    };
+    const Case cases[] = {
+        {"a call recorded meanwhile", false, true, false},
+        {"its file gone and a call recorded meanwhile", true, true, false},
+        {"its file being recorded", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string("asked ") + c.name + ".mp3";
+        const std::wstring path = put_recording("tones_44100.mp3", file);
+        FormView& v = open_player(path);
+        choose(L"Delete");
+        FormConfirmation* question = v.confirmation();
+        ASSERT_EQ(top_form(), question);
+        sound_->set_auto_output(true);  // the start and end sounds play through
+        if (c.gone)
+            std::filesystem::remove(host_of(file));
+        std::wstring other;
+        if (c.call) {
+            ASSERT_TRUE(document_.record(true, L"Bob", L"5550100", 1));
+            other = document_.track.path;
+            run_frames(20);
+            EXPECT_EQ(top_form(), main_->recording());
+            document_.on_call_stop();
+        } else if (c.appended) {
+            ASSERT_TRUE(document_.append());
+            run_frames(20);
+            app_.close_form(main_->recording());
+        }
+        run_frames(20);
+        ASSERT_EQ(top_form(), question);
+
+        ASSERT_TRUE(tap(question->ok_button()));
+        run_frames(20);
+        EXPECT_EQ(std::filesystem::exists(host_of(file)), c.appended);
+        EXPECT_EQ(find_record(document_.records, path) >= 0, c.appended);
+        if (c.call) {
+            EXPECT_TRUE(FileInfo(other).exists()) << "the call's recording stays";
+            EXPECT_GE(find_record(document_.records, other), 0);
+        }
+        EXPECT_FALSE(on_stack(&v));
+        document_.stop();
+        for (Element* form : stack())
+            if (form != main_.get())
+                app_.close_form(form);
+        run_frames(20);
+        sound_->set_auto_output(false);
+    }
+}
+
+// A call recorded and ended while the player lies under the recording screen:
+// the player comes back on its own recording, and its buttons act on it.
+TEST_F(FormViewTest, ACallRecordedMeanwhileLeavesThePlayerOnItsOwnRecording) {
+    struct Case {
+        const char* name;
+        const wchar_t* title;  // confirmed in the player before the call
+    };
+    const Case cases[] = {{"title unchanged", nullptr}, {"title confirmed before", L"Dentist"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string("Ann ") + c.name + ".mp3";
+        const std::wstring path =
+            put_recording("tones_44100.mp3", file, L"Ann", platform::from_utf8(c.name), L"Record");
+        FormView& v = open_player(path);
+        // Stopped, the whole length is left.
+        const std::wstring left = duration_text(document_.track.duration);
+        ASSERT_NE(left, duration_text(0));
+        const std::wstring info = v.info_text()->text();
+        const std::wstring size = v.size_text()->text();
+        if (c.title) {
+            ASSERT_TRUE(tap(v.name_button()));
+            run_frames(20);
+            ASSERT_EQ(top_form(), v.edit_form());
+            v.edit_form()->edit()->set_text(c.title);
+            ASSERT_TRUE(tap(v.edit_form()->ok_button()));
+            run_frames(20);
+        }
+        const std::wstring title = v.name_button()->text();
+
+        sound_->set_auto_output(true);  // the start and end sounds play through
+        ASSERT_TRUE(document_.record(true, L"Bob", L"5550100", 1));
+        const std::wstring call = document_.track.path;
+        const std::wstring call_title = document_.track.title;
+        run_frames(20);
+        EXPECT_EQ(top_form(), main_->recording());
+        document_.on_call_stop();
+        run_frames(20);
+        ASSERT_EQ(top_form(), &v);
+        EXPECT_EQ(v.artist_text()->text(), L"Ann");
+        EXPECT_EQ(v.name_button()->text(), title);
+        EXPECT_EQ(v.left_text()->text(), left);
+        EXPECT_EQ(v.info_text()->text(), info);
+        EXPECT_EQ(v.size_text()->text(), size);
+        EXPECT_TRUE(v.play_button()->is_visible());
+
+        // Play plays the player's recording again, not the call's.
+        ASSERT_TRUE(tap(v.play_button()));
+        EXPECT_TRUE(os::same_path(document_.track.path, path));
+        EXPECT_TRUE(document_.play_session);
+        ASSERT_TRUE(tap(v.close_button()));
+        run_frames(20);
+        EXPECT_FALSE(on_stack(&v));
+        EXPECT_TRUE(FileInfo(call).exists()) << "the call's recording keeps its name";
+        const int call_entry = find_record(document_.records, call);
+        ASSERT_GE(call_entry, 0);
+        EXPECT_EQ(document_.records[size_t(call_entry)].title, call_title);
+        EXPECT_EQ(std::filesystem::exists(host_of(file)), c.title == nullptr);
+        if (c.title) {
+            EXPECT_TRUE(
+                std::filesystem::exists(host_of("Ann " + platform::to_utf8(c.title) + ".mp3")));
+        }
+        sound_->set_auto_output(false);
     }
 }
 

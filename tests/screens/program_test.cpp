@@ -252,6 +252,12 @@ TEST_F(ProgramTest, AProgramStartedForACallEndsWithIt) {
     EXPECT_EQ(for_call->wait(), std::optional<int>(0)) << output();
 }
 
+TEST_F(ProgramTest, AProgramStartedForACallThatIsAlreadyOverEnds) {
+    auto for_call = start({"call"});
+    EXPECT_EQ(for_call->wait(), std::optional<int>(0)) << output();
+    EXPECT_TRUE(recordings("").empty());
+}
+
 TEST_F(ProgramTest, ALaterStartHandsItsCommandLineOverAndEnds) {
     auto program = start({});
     ASSERT_TRUE(test::wait_until([&] { return listening(); }, test::deadline_in(kProgramSeconds)));
@@ -261,6 +267,34 @@ TEST_F(ProgramTest, ALaterStartHandsItsCommandLineOverAndEnds) {
     EXPECT_TRUE(test::wait_until([&] { return !recordings("").empty(); },
                                  test::deadline_in(kProgramSeconds)));
     EXPECT_TRUE(program->running());
+}
+
+TEST_F(ProgramTest, StartsThatHandOverLeaveTheRunningCopysLog) {
+    set_registry("[HKEY_CURRENT_USER\\Software\\DORV]\n\"Log\"=dword:00000001\n");
+    std::vector<std::unique_ptr<Child>> copies;
+    for (int i = 0; i < 4; ++i) copies.push_back(start({}));
+    // One runs on; the others hand over and end.
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            int ended = 0;
+            for (auto& copy : copies) ended += copy->running() ? 0 : 1;
+            return ended == 3 && listening();
+        },
+        test::deadline_in(kProgramSeconds)))
+        << output();
+    for (auto& copy : copies) {
+        if (!copy->running()) {
+            EXPECT_EQ(copy->wait(), std::optional<int>(0));
+        }
+    }
+    const std::string bytes = test::read_host_file(device_.host("Temp/Vellomir.exe.txt"));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    std::string text;  // the ASCII of the UTF-16LE lines
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+    // The running copy's start is in its log, from its first line on.
+    for (const char* line : {"WinMain:", "Starter:"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " missing from:\n" << text;
 }
 
 }  // namespace

@@ -301,6 +301,16 @@ TEST_F(StarterTest, AProgramStartedForTheCallEndsWithIt) {
     EXPECT_FALSE(starter_->failed());
 }
 
+TEST_F(StarterTest, AProgramStartedForACallThatIsAlreadyOverEndsAtOnce) {
+    // The call ended before the command was handled: nothing is on the line.
+    build(L"call");
+    run_ms(10);
+    EXPECT_FALSE(document_->record_session);
+    EXPECT_TRUE(document_->started_for_call);
+    EXPECT_TRUE(platform::quit_pending());
+    EXPECT_FALSE(starter_->failed());
+}
+
 TEST_F(StarterTest, TheProgramClosesOnlyWhileNothingRecords) {
     build(L"record");
     run_ms(510);

@@ -9,6 +9,7 @@
 #include "core/registry/registry.h"
 #include "core/system/platform_facts.h"
 #include "core/text/text.h"
+#include "core/text/utf16.h"
 #include "platform/device/device_root.h"
 #include "tests/support/log_switch.h"
 
@@ -80,6 +81,36 @@ TEST_F(LogTest, ALogFileThatAnotherWriterHoldsIsNeitherEmptiedNorOpenedAgainAndA
     log_switch.set(1);
     os::log() << "lost\n";
     EXPECT_EQ(log_switch.bytes(), "theirs");
+}
+
+TEST_F(LogTest, AHeldLogWaitsUntilTheStartKnowsWhoseLogItIs) {
+    const struct {
+        const char* name;
+        bool own_log;
+        const wchar_t* text;
+    } rows[] = {
+        // The file is the running copy's: the start only adds to it.
+        {"a start that hands over", false, L"theirs\nheld\nlater\n"},
+        {"the running copy", true, L"held\nlater\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            File other(L"\\Temp\\Vellomir.exe.txt", FILE_CREATE);
+            const std::string text = "\xFF\xFE" + os::wide_to_utf16le(L"theirs\n");
+            ASSERT_EQ(other.write(text.data(), u32(text.size())), text.size());
+        }
+        os::hold_log();
+        log_switch.set(1);
+        os::log() << "held\n";
+        os::log().flush();
+        EXPECT_EQ(log_switch.text(), L"theirs\n") << "nothing is written while held";
+        os::release_log(row.own_log);
+        os::log() << "later\n";
+        EXPECT_EQ(log_switch.bytes().substr(0, 2), "\xFF\xFE");
+        EXPECT_EQ(log_switch.text(), row.text);
+        log_switch.set(0);
+    }
 }
 
 TEST_F(LogTest, AFileLogAppendsToAFileThatHasText) {

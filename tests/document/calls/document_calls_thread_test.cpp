@@ -122,6 +122,7 @@ TEST_F(DocumentCalls, AProgramStartedForTheCallQuitsWhenItEnds) {
         bool user_stops;
         int quits;
         bool over_at_once = false;  // the call ends before the monitor looks
+        bool on_the_line = true;    // else the call was over before the command
     } rows[] = {
         {"recorded", true, false, 1},
         // Its recording never started: nothing keeps it resident.
@@ -129,26 +130,33 @@ TEST_F(DocumentCalls, AProgramStartedForTheCallQuitsWhenItEnds) {
         // The user ended the recording: the program is the user's now.
         {"stopped by the user", true, true, 0},
         {"over before the monitor looked", true, false, 1, true},
+        // Nothing will ever be seen of it: the program ends at once.
+        {"over before the command", false, false, 1, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         quit_.count = 0;
         Document& document = start(false, false);
         document.started_for_call = true;
-        phone_.phone.incoming(L"+1", L"Ann");
+        if (row.on_the_line)
+            phone_.phone.incoming(L"+1", L"Ann");
         if (row.answered_before_command) {
             ASSERT_TRUE(phone_.phone.answer());
         }
         document.on_command(L"call");
         EXPECT_EQ(static_cast<bool>(document.record_session), row.answered_before_command);
-        if (!row.answered_before_command) {
+        // A call still ringing may yet be answered: nothing ends before its end.
+        EXPECT_EQ(quit_.count, row.on_the_line ? 0 : 1);
+        if (row.on_the_line && !row.answered_before_command) {
             ASSERT_TRUE(phone_.phone.answer());
         }
         if (!row.over_at_once)
             step();
         if (row.user_stops)
             document.stop();
-        ASSERT_TRUE(phone_.phone.hang_up());
+        if (row.on_the_line) {
+            ASSERT_TRUE(phone_.phone.hang_up());
+        }
         step();
         EXPECT_FALSE(document.record_session);
         EXPECT_EQ(quit_.count, row.quits);
