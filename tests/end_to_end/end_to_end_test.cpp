@@ -318,7 +318,9 @@ void EndToEnd::record_play_and_rename() {
     ASSERT_TRUE(platform::read_wav_info(device_.host("speaker.wav"), &played, &error)) << error;
     const double bytes_per_second =
         double(played.format.rate) * played.format.channels * played.format.bits / 8;
-    EXPECT_NEAR(double(played.data_size) / bytes_per_second, kSeconds, 0.2);
+    // The speaker keeps all it played: the start sound (0.15 s), the end
+    // sound (0.25 s) and the recording.
+    EXPECT_NEAR(double(played.data_size) / bytes_per_second, kSeconds + 0.4, 0.2);
 
     // Renamed from the player: the rename dialog, then the player's close.
     ASSERT_TRUE(tap(L"btnName"));
