@@ -120,7 +120,9 @@ void FormMain::on_click(ButtonElement* sender, const ButtonEvent&) {
     if (!sender)
         return;
     if (sender == btn_record_) {
-        document().record(false, L"", L"", 0);
+        // A start that fails says why; the list stays as it was.
+        if (!document().record(false, L"", L"", 0) && !document().record_failure.empty())
+            show_record_failure(document().record_failure);
     } else if (sender == btn_filter_) {
         btn_filter_->set_visible(false);
         btn_close_filter_->set_visible(true);
@@ -214,6 +216,15 @@ void FormMain::on_document_event(const DocumentEvent& event) {
 void FormMain::show_error(const std::wstring& key) {
     if (TextElement* text = error_->text())
         text->set_text(store()->translate(key));
+    show_on_stack(error_.get(), true);
+}
+
+void FormMain::show_record_failure(const std::wstring& reason) {
+    const std::wstring text =
+        store()->translate(L"Record_failed") + L" " + store()->translate(reason);
+    os::log() << "FormMain::record failed:" << text << "\n";
+    if (TextElement* shown = error_->text())
+        shown->set_text(text);
     show_on_stack(error_.get(), true);
 }
 

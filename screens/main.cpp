@@ -2,6 +2,7 @@
 // name, joined by blanks ("call", "record", or nothing).
 #include <string>
 
+#include "platform/shell/hardware_buttons.h"
 #include "platform/system/process_signals.h"
 #include "platform/text/utf8.h"
 #include "screens/starter.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // A recording that outgrows the host's file-size limit must fail like a
     // full card, not end the process.
     platform::ignore_file_size_signal();
+    // A device's first run gives it the buttons a Pocket PC comes with.
+    platform::make_default_buttons();
     std::wstring command_line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

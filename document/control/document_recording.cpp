@@ -74,6 +74,7 @@ bool create_with_tag(const std::wstring& path, const ID3v2Tag& tag) {
 
 bool Document::record(bool is_call, const std::wstring& caller_name,
                       const std::wstring& caller_number, int call_kind) {
+    record_failure.clear();
     if (record_session)
         return false;
     std::wstring name = caller_name;
@@ -103,7 +104,7 @@ bool Document::record(bool is_call, const std::wstring& caller_name,
     if (!FileInfo(folder).exists())
         os::create_directory(folder);
     if (!FileInfo(folder).exists())
-        return false;
+        return record_failed(L"Record_failed_folder");
     os::log() << "record folder:" << folder << " store_path:" << location.path << "\n";
 
     const DateTime now = DateTime::now();
@@ -114,14 +115,20 @@ bool Document::record(bool is_call, const std::wstring& caller_name,
     next.album = subfolder.empty() ? std::wstring(L"Record") : subfolder;
     next.apply_preset(format);
     if (!create_with_tag(next.path, new_recording_tag(next, now, number)))
-        return false;
+        return record_failed(L"Record_failed_file");
     track = next;
 
     stop();
     recording_call = is_call;
     record_session = make_record_session(track.path, track.format, track.channels, track.bits,
                                          track.rate, track.bitrate, true);
-    if (record_session && start_record_chain(track.channels, track.rate, track.bits)) {
+    const wchar_t* failure = L"Record_failed_file";
+    if (record_session) {
+        failure = L"Record_failed_microphone";
+        if (start_record_chain(track.channels, track.rate, track.bits))
+            failure = nullptr;
+    }
+    if (!failure) {
         os::reg_set_string(settings::key(), settings::path, track.path);
         os::reg_flush();
         RecordInfo entry;
@@ -138,6 +145,12 @@ bool Document::record(bool is_call, const std::wstring& caller_name,
     stop();
     os::log() << "os::delete_file 2\n";
     os::delete_file(track.path);
+    return record_failed(failure);
+}
+
+bool Document::record_failed(const wchar_t* reason) {
+    record_failure = reason;
+    os::log() << "Document::record failed:" << record_failure << "\n";
     return false;
 }
 

@@ -121,7 +121,13 @@ class Document : public Singleton<Document>,
     // event, while a recording runs or when a call is asked for and none goes
     // on; false after the 7 and a second 7 when the chain does not start, and
     // the file is deleted.
+    // record_failure tells why a recording could not start.
     bool record(bool is_call, const std::wstring& name, const std::wstring& number, int call_kind);
+    // Why the last record() could not start, as the language key of the reason
+    // ("Record_failed_folder", "Record_failed_file", "Record_failed_microphone");
+    // empty after a start, and when record() refused to start at all (a
+    // recording runs, no call goes on).
+    std::wstring record_failure;
     // Ends whatever records or plays and sends event 7, also when nothing ran.
     // A recording ends whole: what the microphone and the gain still hold, then
     // the queue, then the encoder and the file; the end sound plays meanwhile.
@@ -225,6 +231,8 @@ class Document : public Singleton<Document>,
     // The per-recording links and the recorder, for record and append; plays
     // the start sound. True when the recorder started.
     bool start_record_chain(s32 channels, s32 rate, s32 bits);
+    // Keeps the reason of a failed start and logs it; false.
+    bool record_failed(const wchar_t* reason);
     // The end of a recording, for stop.
     void stop_recording();
     // The tick's halves; true when they stopped what ran.

@@ -9,6 +9,7 @@
 #include "platform/device/device_root.h"
 #include "platform/display/virtual_keys.h"
 #include "platform/display/window_messages.h"
+#include "platform/shell/hardware_buttons.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -90,6 +91,16 @@ unsigned virtual_key(SDL_Keycode key) {
         default:
             return 0;
     }
+}
+
+// The hardware button of a host key: Ctrl+F1 to Ctrl+F4 are the application
+// buttons 1 to 4, F5 the record button; 0 for any other key.
+unsigned button_key(SDL_Keycode key, Uint16 modifiers) {
+    if (key == SDLK_F5 && !(modifiers & KMOD_CTRL))
+        return VK_APP5;
+    if ((modifiers & KMOD_CTRL) && key >= SDLK_F1 && key <= SDLK_F4)
+        return VK_APP1 + static_cast<unsigned>(key - SDLK_F1);
+    return 0;
 }
 
 // The character that the handheld's keyboard types with a control key; text
@@ -276,6 +287,14 @@ int MainWindow::pump_events() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 bool down = e.type == SDL_KEYDOWN;
+                // The hardware buttons belong to the shell, as on the
+                // handheld: a press runs the bound command and reaches no
+                // window as a key.
+                if (unsigned button = button_key(e.key.keysym.sym, e.key.keysym.mod)) {
+                    if (down && !e.key.repeat)
+                        press_button(button);
+                    break;
+                }
                 unsigned vk = virtual_key(e.key.keysym.sym);
                 if (vk == VK_F12) {
                     if (down && !e.key.repeat) {

@@ -3,8 +3,10 @@
 // The handheld's virtual key numbers that the host keyboard produces. The
 // hardware keys of the device sit on function keys of the desktop keyboard:
 // F1 and F2 are the soft keys, F3 and F4 make and end a call, F6 and F7 turn
-// the volume up and down, F8 is "*" and F9 is "#". F12 is the layer's own: it
-// saves the window's picture (main_window.h) and reaches no program.
+// the volume up and down, F8 is "*" and F9 is "#". Ctrl+F1 to Ctrl+F4 and F5
+// are the hardware buttons (platform/shell/hardware_buttons.h), which the
+// shell takes. F12 is the layer's own: it saves the window's picture
+// (main_window.h) and reaches no program.
 namespace platform {
 
 constexpr unsigned VK_BACK = 8;

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "platform/device/device_root.h"
 #include "platform/text/utf16.h"
 
 namespace platform {
@@ -33,6 +35,34 @@ std::string file_name(const std::string& name) {
     return out.empty() ? std::string("_") : out;
 }
 
+// The device's mark in the names of its lock and socket: FNV-1a of the device
+// root's canonical host path, so that the same root named another way ("dev/",
+// "./dev") meets the same copy, and a long root still fits a socket address.
+std::string device_mark() {
+    std::error_code ec;
+    std::filesystem::path root = std::filesystem::weakly_canonical(device_root(), ec);
+    if (ec)
+        root = std::filesystem::absolute(device_root(), ec).lexically_normal();
+    std::string text = root.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+// RUNTIME/NAME.DEVICE.SUFFIX; empty without a runtime folder.
+std::string instance_file(const std::string& name, const char* suffix) {
+    std::string folder = runtime_folder();
+    if (folder.empty())
+        return std::string();
+    return folder + "/" + file_name(name) + "." + device_mark() + suffix;
+}
+
 bool private_folder(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
@@ -40,10 +70,9 @@ bool private_folder(const std::string& path) {
 }
 
 bool socket_address(const std::string& name, sockaddr_un* address, std::string* path) {
-    std::string folder = runtime_folder();
-    if (folder.empty())
+    *path = instance_file(name, ".sock");
+    if (path->empty())
         return false;
-    *path = folder + "/" + file_name(name) + ".sock";
     std::memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
     if (path->size() >= sizeof address->sun_path) {
@@ -111,12 +140,15 @@ std::string runtime_folder() {
     return folder;
 }
 
+std::string instance_socket_path(const std::string& name) {
+    return instance_file(name, ".sock");
+}
+
 std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::string& name,
                                                     std::uint32_t timeout_ms) {
-    std::string folder = runtime_folder();
-    if (folder.empty())
+    std::string path = instance_file(name, ".lock");
+    if (path.empty())
         return nullptr;
-    std::string path = folder + "/" + file_name(name) + ".lock";
     FileHandle file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!file.is_open()) {
         std::fprintf(stderr, "instance: cannot open %s: %s\n", path.c_str(), std::strerror(errno));

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
+#include "platform/device/device_root.h"
 #include "platform/system/mutex.h"
 
 extern char** environ;
@@ -35,9 +37,19 @@ bool launch(const std::vector<std::string>& argv) {
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The started program is one of this device's, whatever the environment
+    // said when this process started.
+    std::vector<std::string> variables{"VELLOMIR_DEVICE=" + device_root()};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "VELLOMIR_DEVICE=", 16) != 0)
+            variables.emplace_back(*e);
+    std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
     // posix_spawnp reports a program that cannot be executed as an error.
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
         return false;
     // Nobody keeps the started program; its end is collected so that it leaves
     // no zombie behind.

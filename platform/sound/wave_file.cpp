@@ -1,10 +1,12 @@
 #include "platform/sound/wave_file.h"
 
+#include "platform/sound/pcm_converter.h"
 #include "platform/sound/riff_walker.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -38,6 +40,13 @@ std::string format_text(const WaveFormat& f) {
            std::to_string(f.channels) + " ch";
 }
 
+// The size of the header that the output port writes: RIFF, a format chunk of
+// 16 bytes and the data chunk's head.
+constexpr std::uint64_t kHeaderBytes = 44;
+
+// How much of the source a converting port takes at a time.
+constexpr std::uint32_t kChunkBytes = 16384;
+
 class WavInputPort : public WavePort {
   public:
     explicit WavInputPort(std::string path) : path_(std::move(path)) {}
@@ -46,10 +55,18 @@ class WavInputPort : public WavePort {
         WavFileInfo info;
         if (!read_wav_info(path_, &info, error))
             return false;
+        converter_.reset();
+        flushed_ = false;
         if (info.format != format) {
-            *error = path_ + " is " + format_text(info.format) + ", the device asked for " +
-                     format_text(format);
-            return false;
+            // Any PCM file serves: converted as SDL's own microphone converts.
+            converter_ = PcmConverter::make(info.format, format, error);
+            if (!converter_) {
+                *error = path_ + " is " + format_text(info.format) + ", the device asked for " +
+                         format_text(format) + ": " + *error;
+                return false;
+            }
+            source_block_ = std::uint32_t(info.format.block_align());
+            chunk_.resize(kChunkBytes - kChunkBytes % source_block_);
         }
         file_.reset(std::fopen(path_.c_str(), "rb"));
         if (!file_ || std::fseek(file_.get(), long(info.data_offset), SEEK_SET) != 0) {
@@ -63,18 +80,45 @@ class WavInputPort : public WavePort {
     std::uint32_t read(std::uint8_t* out, std::uint32_t count) override {
         if (!file_)
             return 0;
+        if (!converter_)
+            return read_file(out, count);
+        std::uint32_t done = 0;
+        while (done < count) {
+            std::uint32_t got = converter_->get(out + done, count - done);
+            done += got;
+            if (got > 0)
+                continue;
+            if (flushed_)
+                break;
+            std::uint32_t n = read_file(chunk_.data(), std::uint32_t(chunk_.size()));
+            if (n == 0 || !converter_->put(chunk_.data(), n)) {
+                converter_->flush();
+                flushed_ = true;
+            }
+        }
+        return done;
+    }
+
+    void end() override {
+        file_.reset();
+        converter_.reset();
+    }
+
+  private:
+    std::uint32_t read_file(std::uint8_t* out, std::uint32_t count) {
         std::uint32_t want = left_ < count ? std::uint32_t(left_) : count;
         std::uint32_t got = want ? std::uint32_t(std::fread(out, 1, want, file_.get())) : 0;
         left_ -= got;
         return got;
     }
 
-    void end() override { file_.reset(); }
-
-  private:
     std::string path_;
     FilePtr file_;
     std::uint64_t left_ = 0;
+    std::unique_ptr<PcmConverter> converter_;
+    std::uint32_t source_block_ = 1;
+    std::vector<std::uint8_t> chunk_;
+    bool flushed_ = false;
 };
 
 class WavOutputPort : public WavePort {
@@ -82,46 +126,87 @@ class WavOutputPort : public WavePort {
     explicit WavOutputPort(std::string path) : path_(std::move(path)) {}
 
     bool begin(const WaveFormat& format, std::string* error) override {
-        file_.reset(std::fopen(path_.c_str(), "wb"));
-        if (!file_) {
-            *error = "cannot create " + path_;
-            return false;
+        converter_.reset();
+        // What an earlier opening left is kept: the file grows by each opening,
+        // in the format of the first; sound of another format is converted.
+        WavFileInfo info;
+        std::string ignored;
+        if (read_wav_info(path_, &info, &ignored) && info.data_offset == kHeaderBytes &&
+            info.data_size <= 0xFFFFFF00u)
+            file_.reset(std::fopen(path_.c_str(), "r+b"));
+        else
+            file_.reset();
+        if (file_) {
+            file_format_ = info.format;
+            size_ = std::uint32_t(info.data_size);
+            if (file_format_ != format) {
+                converter_ = PcmConverter::make(format, file_format_, error);
+                if (!converter_)
+                    return false;
+            }
+        } else {
+            file_.reset(std::fopen(path_.c_str(), "wb"));
+            if (!file_) {
+                *error = "cannot create " + path_;
+                return false;
+            }
+            file_format_ = format;
+            size_ = 0;
         }
-        format_ = format;
-        size_ = 0;
         write_header();
         return true;
     }
 
     void write(const std::uint8_t* bytes, std::uint32_t count) override {
-        // A WAV file ends at 4 GiB; summed in 64 bits so that the test cannot wrap.
-        if (!file_ || std::uint64_t(size_) + count > 0xFFFFFF00u)
+        if (!file_)
             return;
-        std::fseek(file_.get(), 0, SEEK_END);
+        if (!converter_) {
+            append(bytes, count);
+            return;
+        }
+        converter_->put(bytes, count);
+        drain();
+    }
+
+    void end() override {
+        if (converter_) {
+            converter_->flush();
+            drain();
+        }
+        if (file_)
+            write_header();
+        file_.reset();
+        converter_.reset();
+    }
+
+  private:
+    void drain() {
+        std::uint8_t out[kChunkBytes];
+        while (std::uint32_t n = converter_->get(out, sizeof out)) append(out, n);
+    }
+
+    void append(const std::uint8_t* bytes, std::uint32_t count) {
+        // A WAV file ends at 4 GiB; summed in 64 bits so that the test cannot wrap.
+        if (std::uint64_t(size_) + count > 0xFFFFFF00u)
+            return;
+        std::fseek(file_.get(), long(kHeaderBytes + size_), SEEK_SET);
         std::fwrite(bytes, 1, count, file_.get());
         size_ += count;
         write_header();
     }
 
-    void end() override {
-        if (file_)
-            write_header();
-        file_.reset();
-    }
-
-  private:
     void write_header() {
-        std::uint8_t h[44];
+        std::uint8_t h[kHeaderBytes];
         std::memcpy(h, "RIFF", 4);
         put32(h + 4, 36 + size_);
         std::memcpy(h + 8, "WAVEfmt ", 8);
         put32(h + 16, 16);
         put16(h + 20, 1);
-        put16(h + 22, std::uint16_t(format_.channels));
-        put32(h + 24, std::uint32_t(format_.rate));
-        put32(h + 28, std::uint32_t(format_.rate * format_.block_align()));
-        put16(h + 32, std::uint16_t(format_.block_align()));
-        put16(h + 34, std::uint16_t(format_.bits));
+        put16(h + 22, std::uint16_t(file_format_.channels));
+        put32(h + 24, std::uint32_t(file_format_.rate));
+        put32(h + 28, std::uint32_t(file_format_.rate * file_format_.block_align()));
+        put16(h + 32, std::uint16_t(file_format_.block_align()));
+        put16(h + 34, std::uint16_t(file_format_.bits));
         std::memcpy(h + 36, "data", 4);
         put32(h + 40, size_);
         std::fseek(file_.get(), 0, SEEK_SET);
@@ -131,8 +216,9 @@ class WavOutputPort : public WavePort {
 
     std::string path_;
     FilePtr file_;
-    WaveFormat format_;
+    WaveFormat file_format_;
     std::uint32_t size_ = 0;
+    std::unique_ptr<PcmConverter> converter_;
 };
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/device/device_fs.h"
 #include "platform/display/window_messages.h"
 #include "platform/messages/message_queue.h"
+#include "platform/shell/hardware_buttons.h"
 #include "platform/sound/wave_file.h"
 #include "platform/text/utf8.h"
 #include "screens/form_edit.h"
@@ -263,6 +264,7 @@ class EndToEnd : public ::testing::Test {
     void record_play_and_rename();
     void bind_a_button_to_quick_recording();
     void record_a_call();
+    void press_the_quick_record_button();
 
     test::RuntimeFolder runtime_;
     test::TempDevice device_;
@@ -318,7 +320,9 @@ void EndToEnd::record_play_and_rename() {
     ASSERT_TRUE(platform::read_wav_info(device_.host("speaker.wav"), &played, &error)) << error;
     const double bytes_per_second =
         double(played.format.rate) * played.format.channels * played.format.bits / 8;
-    EXPECT_NEAR(double(played.data_size) / bytes_per_second, kSeconds, 0.2);
+    // The speaker keeps all it played: the start sound (0.15 s), the end
+    // sound (0.25 s) and the recording.
+    EXPECT_NEAR(double(played.data_size) / bytes_per_second, kSeconds + 0.4, 0.2);
 
     // Renamed from the player: the rename dialog, then the player's close.
     ASSERT_TRUE(tap(L"btnName"));
@@ -349,6 +353,26 @@ void EndToEnd::bind_a_button_to_quick_recording() {
     EXPECT_EQ(registry_string(kButton, L"ResetCmd"), kCalendar);
     ASSERT_TRUE(tap(quick->ok_button()));
     ASSERT_TRUE(frames_until([&] { return top_form() == form_main(); }, "quick record closes"));
+}
+
+void EndToEnd::press_the_quick_record_button() {
+    // The shell starts the button's command, the installed program with
+    // "record", which hands it over to this copy: a press starts a recording,
+    // the next pauses it and the one after resumes it.
+    ASSERT_TRUE(platform::press_button(platform::VK_APP1));
+    ASSERT_TRUE(frames_until([&] { return doc().record_session && !doc().paused; },
+                             "the button starts a recording"));
+    ASSERT_TRUE(frames_until([&] { return top_form() == form_main()->recording(); },
+                             "the recording screen opens"));
+    for (bool paused : {true, false}) {
+        ASSERT_TRUE(platform::press_button(platform::VK_APP1));
+        ASSERT_TRUE(frames_until([&] { return doc().paused == paused; },
+                                 paused ? "the button pauses" : "the button resumes"));
+        EXPECT_TRUE(doc().record_session);
+    }
+    ASSERT_TRUE(tap(L"btnClose"));
+    ASSERT_TRUE(frames_until([&] { return !doc().record_session && top_form() == form_main(); },
+                             "the recording stops and its screen closes"));
 }
 
 void EndToEnd::record_a_call() {
@@ -427,6 +451,9 @@ TEST_F(EndToEnd, InstallRecordPlayRenameTakeACallAndRemove) {
     if (HasFatalFailure())
         return;
     record_a_call();
+    if (HasFatalFailure())
+        return;
+    press_the_quick_record_button();
     if (HasFatalFailure())
         return;
     program_.reset();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -329,6 +331,61 @@ TEST_F(FormMainTest, RecordingFailuresShowTheErrorDialogAndOtherEventsShowNothin
         ASSERT_TRUE(tap(L"btnClose"));
         run_frames(20);
         EXPECT_EQ(top_form(), main_.get());
+    }
+}
+
+// A recording that cannot start says why in the error dialog, and the list
+// stays as it was.
+TEST_F(FormMainTest, ARecordingThatCannotStartShowsWhy) {
+    namespace fs = std::filesystem;
+    const std::string tallumo = device_.host("My Documents/My Tallumo");
+    const struct Case {
+        const char* name;
+        std::function<void()> break_it;
+        const wchar_t* reason;
+    } cases[] = {
+        // The fixture's file backend has no microphone file.
+        {"no microphone", [] {}, L"Record_failed_microphone"},
+        {"the recordings folder is a file",
+         [&] {
+             fs::remove_all(tallumo);
+             test::write_host_file(tallumo, "in the way");
+         },
+         L"Record_failed_file"},
+        {"no folder can be made in My Documents",
+         [&] {
+             fs::remove_all(device_.host("My Documents"));
+             test::write_host_file(device_.host("My Documents"), "in the way");
+         },
+         L"Record_failed_folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(device_.host("My Documents"));
+        fs::create_directories(tallumo);
+        document_.records.clear();
+        add_record(L"Record", L"Dentist");
+        open_main();
+        c.break_it();
+        ASSERT_TRUE(tap(main_->record_button()));
+        run_frames(1);
+        EXPECT_FALSE(document_.record_session);
+        EXPECT_EQ(document_.record_failure, c.reason);
+        ASSERT_EQ(top_form(), main_->error());
+        EXPECT_TRUE(top_is_popup());
+        ASSERT_NE(main_->error()->text(), nullptr);
+        const std::wstring expected =
+            store_.translate(L"Record_failed") + L" " + store_.translate(c.reason);
+        EXPECT_EQ(main_->error()->text()->text(), expected);
+        EXPECT_EQ(expected, L"The recording could not start. " + store_.translate(c.reason));
+        EXPECT_NE(store_.translate(c.reason), std::wstring(c.reason)) << "translated";
+        EXPECT_EQ(listed_titles(), std::vector<std::wstring>{L"Dentist"});
+        EXPECT_EQ(main_->list()->item_count(), 1);
+        ASSERT_TRUE(tap(L"btnClose"));
+        run_frames(20);
+        EXPECT_EQ(top_form(), main_.get());
+        app_.close_form(main_.get());
+        run_frames(1);
     }
 }
 

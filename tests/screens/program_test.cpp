@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "audio/id3/id3_tag.h"
+#include "platform/instance/instance_channel.h"
 #include "platform/text/utf8.h"
 #include "tests/support/memory_stream.h"
 #include "tests/support/run_on_device.h"
@@ -126,7 +127,7 @@ class ProgramTest : public ::testing::Test {
         return command.wait();
     }
     // Whether a copy of the program listens for later starts.
-    bool listening() { return fs::exists(runtime_.path() + "/TrevaskClass_Vellomir.sock"); }
+    bool listening() { return fs::exists(platform::instance_socket_path("TrevaskClass_Vellomir")); }
     void set_registry(const std::string& text) {
         test::write_host_file(device_.host("registry.txt"), text);
     }

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/device/device_root.h"
 #include "platform/display/window_messages.h"
 #include "tests/support/runtime_folder.h"
 #include "tests/support/wait.h"
@@ -19,15 +21,24 @@ extern char** environ;
 namespace {
 
 // A later start of the program (tests/programs/instance_probe.cpp) as a child
-// process, its standard output readable.
+// process on a device (this process's own unless given), its standard output
+// readable.
 class Probe {
   public:
-    explicit Probe(const std::vector<std::string>& words) {
+    explicit Probe(const std::vector<std::string>& words,
+                   const std::string& device = platform::device_root()) {
         std::vector<std::string> argv{VELLOMIR_INSTANCE_PROBE};
         argv.insert(argv.end(), words.begin(), words.end());
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
+        std::vector<std::string> variables{"VELLOMIR_DEVICE=" + device};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "VELLOMIR_DEVICE=", 16) != 0)
+                variables.push_back(*e);
+        std::vector<char*> envp;
+        for (auto& v : variables) envp.push_back(v.data());
+        envp.push_back(nullptr);
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -35,7 +46,7 @@ class Probe {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
+        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -160,6 +171,19 @@ TEST_F(SingleInstance, StartDuringAnotherStartWaitsForItsWindow) {
     os::show_running_instance_close_bracket();
     EXPECT_EQ(second.wait_exit(), 0);
     EXPECT_EQ(received(), (std::vector<std::wstring>{L"record"}));
+}
+
+TEST_F(SingleInstance, ProgramsOfTwoDevicesRunSideBySide) {
+    become_running_copy();
+    const std::string other = platform::device_root() + "/other device";
+    Probe first_of_other({"first"}, other);
+    EXPECT_EQ(first_of_other.line(), "ready");
+    EXPECT_TRUE(first_of_other.running());
+    // A start hands over to the copy of its own device only.
+    EXPECT_EQ(Probe({"second", "record"}, other).wait_exit(), 0);
+    EXPECT_EQ(received(), std::vector<std::wstring>{});
+    EXPECT_EQ(Probe({"second", "call"}).wait_exit(), 0);
+    EXPECT_EQ(received(), (std::vector<std::wstring>{L"call"}));
 }
 
 }  // namespace

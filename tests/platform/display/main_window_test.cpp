@@ -10,6 +10,9 @@
 #include "platform/display/display.h"
 #include "platform/display/virtual_keys.h"
 #include "platform/display/window_messages.h"
+#include "platform/registry/registry_store.h"
+#include "platform/text/utf8.h"
+#include "tests/support/launch_log.h"
 #include "tests/support/temp_device.h"
 
 namespace {
@@ -55,10 +58,11 @@ class MainWindowTest : public ::testing::Test {
         e.motion.y = y;
         SDL_PushEvent(&e);
     }
-    static void push_key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    static void push_key(Uint32 type, SDL_Keycode key, bool repeat = false, Uint16 mod = 0) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat;
         SDL_PushEvent(&e);
     }
@@ -139,6 +143,39 @@ TEST_F(MainWindowTest, KeysBecomeVirtualKeysWithTheRepeatBit) {
         EXPECT_NE(seen[1].lparam & kKeyWasDown, 0) << c.vk;
         EXPECT_EQ(seen[2].message, WM_KEYUP) << c.vk;
         EXPECT_NE(seen[2].lparam & kKeyWasDown, 0) << c.vk;
+    }
+}
+
+// The hardware buttons go to the shell: a press runs the button's command
+// once, and the window hears no key.
+TEST_F(MainWindowTest, ButtonKeysRunTheBoundCommandAndReachNoWindow) {
+    test::TempDevice device;
+    test::write_host_file(device.host("Program Files/Vellomir/Vellomir.exe"), "a program");
+    const struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        const wchar_t* sub_key;
+    } cases[] = {
+        {SDLK_F1, KMOD_LCTRL, L"40C1"}, {SDLK_F2, KMOD_RCTRL, L"40C2"},
+        {SDLK_F3, KMOD_LCTRL, L"40C3"}, {SDLK_F4, KMOD_LCTRL, L"40C4"},
+        {SDLK_F5, 0, L"40C5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::to_utf8(c.sub_key));
+        ASSERT_TRUE(RegistryStore::instance().set_value(
+            RegistryRoot::local_machine,
+            std::wstring(L"SOFTWARE\\Microsoft\\Shell\\Keys\\") + c.sub_key, L"",
+            registry_string(L"\"\\Program Files\\Vellomir\\Vellomir.exe\" record")));
+        test::LaunchLog log;
+        push_key(SDL_KEYDOWN, c.key, false, c.mod);
+        push_key(SDL_KEYDOWN, c.key, true, c.mod);
+        push_key(SDL_KEYUP, c.key, false, c.mod);
+        EXPECT_TRUE(drain().empty());
+        auto launches = log.launches();
+        ASSERT_EQ(launches.size(), 1u);
+        EXPECT_EQ(launches[0].back(), "record");
+        RegistryStore::instance().delete_key(RegistryRoot::local_machine,
+                                             L"SOFTWARE\\Microsoft\\Shell\\Keys");
     }
 }
 

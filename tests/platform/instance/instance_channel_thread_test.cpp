@@ -39,7 +39,7 @@ class InstanceChannel : public ::testing::Test {
         FileHandle fd(socket(AF_UNIX, SOCK_STREAM, 0));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::string path = folder_.path() + "/app.sock";
+        std::string path = instance_socket_path("app");
         std::memcpy(address.sun_path, path.c_str(), path.size());
         if (connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             return -1;
@@ -106,7 +106,7 @@ TEST_F(InstanceChannel, OneListenerAtATimeAndAStaleSocketIsTakenOver) {
         FileHandle fd(socket(AF_UNIX, SOCK_STREAM, 0));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::string path = folder_.path() + "/app.sock";
+        std::string path = instance_socket_path("app");
         std::memcpy(address.sun_path, path.c_str(), path.size());
         ASSERT_EQ(bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     }
@@ -118,7 +118,7 @@ TEST_F(InstanceChannel, OneListenerAtATimeAndAStaleSocketIsTakenOver) {
     server.reset();
     EXPECT_EQ(hand_over("app", L"x"), HandOver::no_instance);
     struct stat st;
-    EXPECT_NE(lstat((folder_.path() + "/app.sock").c_str(), &st), 0);
+    EXPECT_NE(lstat((instance_socket_path("app")).c_str(), &st), 0);
 }
 
 TEST_F(InstanceChannel, LockIsExclusiveAndItsWaitBounded) {

@@ -84,8 +84,8 @@ TEST(FileWaveBackend, MicrophoneGivesTheFileInOrderAndTheTailAtTheEnd) {
     auto backend = platform::make_wave_backend(file_config("mic.wav", "", true));
     auto mic = backend->make_input();
     Listener listener;
-    ASSERT_NE(mic->open(platform::WaveFormat{2, 16, 8000}, &listener),
-              platform::wave_ok);  // not the file's format
+    ASSERT_NE(mic->open(platform::WaveFormat{3, 16, 8000}, &listener),
+              platform::wave_ok);  // no format a device has
     ASSERT_EQ(mic->open(platform::WaveFormat{1, 16, 8000}, &listener), platform::wave_ok);
     EXPECT_EQ(listener.opens, 1);
     Buffers buffers(3, 3200);

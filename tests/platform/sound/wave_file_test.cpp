@@ -188,3 +188,93 @@ TEST(WaveBackend, UnknownBackendOrMissingFileFailsToOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PCM WAV file of frames frames, every sample at one level: the byte for
+// 8-bit files, the 16-bit value otherwise.
+std::string level_wav(const platform::WaveFormat& f, uint32_t frames, int level) {
+    std::string data;
+    for (uint32_t i = 0; i < frames * uint32_t(f.channels); ++i)
+        data += f.bits == 8 ? std::string(1, char(level)) : le16(uint16_t(level));
+    return riff(fmt_chunk(1, uint16_t(f.channels), uint32_t(f.rate), uint16_t(f.bits)) + "data" +
+                le32(uint32_t(data.size())) + data);
+}
+
+// Everything the microphone port gives, read in pieces of the given size.
+std::vector<uint8_t> read_all(platform::WavePort& port, uint32_t piece) {
+    std::vector<uint8_t> out, buffer(piece);
+    while (uint32_t n = port.read(buffer.data(), piece))
+        out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+    return out;
+}
+
+TEST(WavInputPort, AnyPcmFileIsConvertedToTheFormatAskedFor) {
+    test::TempDevice device;
+    const platform::WaveFormat asked{1, 16, 44100};
+    const struct Case {
+        const char* name;
+        platform::WaveFormat file;
+        int level;     // of the file's samples
+        int expected;  // of the converted 16-bit samples
+    } cases[] = {
+        {"16 kHz mono", {1, 16, 16000}, 8000, 8000},
+        {"22.05 kHz stereo", {2, 16, 22050}, -4000, -4000},
+        {"8 kHz 8-bit", {1, 8, 8000}, 192, 16384},
+        {"44.1 kHz 8-bit stereo", {2, 8, 44100}, 64, -16384},
+        {"the format itself", {1, 16, 44100}, 1234, 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::write_host_file(device.host("mic.wav"),
+                              level_wav(c.file, uint32_t(c.file.rate), c.level));
+        auto port = platform::make_wav_input_port(device.host("mic.wav"));
+        std::string error;
+        ASSERT_TRUE(port->begin(asked, &error)) << error;
+        std::vector<uint8_t> bytes = read_all(*port, 3000);
+        port->end();
+        // One second of the file is one second of the asked format.
+        ASSERT_EQ(bytes.size() % 2, 0u);
+        EXPECT_NEAR(double(bytes.size()) / 2, 44100, 64);
+        // The level holds away from the ends, where the resampler rings.
+        for (size_t i = 2000; i + 2000 < bytes.size() / 2; i += 997)
+            ASSERT_NEAR(int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8), c.expected, 64) << i;
+    }
+}
+
+TEST(WavOutputPort, EachOpeningAppendsInTheFormatOfTheFirst) {
+    test::TempDevice device;
+    const std::string path = device.host("speaker.wav");
+    auto play = [&](const platform::WaveFormat& format, const std::vector<uint8_t>& bytes) {
+        auto port = platform::make_wav_output_port(path);
+        std::string error;
+        ASSERT_TRUE(port->begin(format, &error)) << error;
+        port->write(bytes.data(), uint32_t(bytes.size()));
+        port->end();
+    };
+    const platform::WaveFormat first{1, 16, 8000};
+    play(first, std::vector<uint8_t>(1600, 0x11));                              // 0.1 s
+    play(first, std::vector<uint8_t>(800, 0x22));                               // 0.05 s
+    play(platform::WaveFormat{2, 8, 16000}, std::vector<uint8_t>(6400, 0xC0));  // 0.2 s
+    platform::WavFileInfo info;
+    std::string error;
+    ASSERT_TRUE(platform::read_wav_info(path, &info, &error)) << error;
+    EXPECT_EQ(info.format, first);
+    EXPECT_NEAR(double(info.data_size) / 16000, 0.35, 0.01);
+    std::string data = test::read_host_file(path).substr(size_t(info.data_offset));
+    EXPECT_EQ(data.size(), info.data_size);
+    EXPECT_EQ(data.substr(0, 1600), std::string(1600, '\x11'));
+    EXPECT_EQ(data.substr(1600, 800), std::string(800, '\x22'));
+    // The 8-bit stereo sound converted: level 0xC0 is 16384 in 16 bits.
+    const size_t middle = 2400 + 1600;
+    EXPECT_NEAR(int16_t(uint8_t(data[middle]) | uint8_t(data[middle + 1]) << 8), 16384, 64);
+
+    // A file that is no WAV of ours is made afresh.
+    test::write_host_file(path, "not a wave file");
+    play(platform::WaveFormat{2, 8, 16000}, std::vector<uint8_t>(64, 0x80));
+    ASSERT_TRUE(platform::read_wav_info(path, &info, &error)) << error;
+    EXPECT_EQ(info.format, (platform::WaveFormat{2, 8, 16000}));
+    EXPECT_EQ(info.data_size, 64u);
+}
+
+}  // namespace
