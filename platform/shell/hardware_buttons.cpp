@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/registry/registry_store.h"
-#include "platform/shell/command_words.h"
 #include "platform/shell/shell.h"
+#include "platform/text/command_words.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
