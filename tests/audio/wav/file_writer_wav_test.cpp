@@ -224,6 +224,56 @@ TEST_F(FileWriterWAVTest, AppendingSetsTheSampleCountFromTheBlocksInTheFile) {
     }
 }
 
+// Files of other writers: a chunk of odd size with RIFF's pad byte before
+// "fact" and "data", or no "fact" at all. The writer goes on in their layout and
+// the readers then play the old blocks and the new.
+TEST_F(FileWriterWAVTest, AppendingKeepsTheLayoutOfOtherWriters) {
+    using namespace test::laid_out;
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool fact;
+    };
+    const Case cases[] = {
+        {"ADPCM, padded", ADPCM, true},
+        {"ADPCM without fact", ADPCM, false},
+        {"GSM, padded", GSM, true},
+        {"GSM without fact", GSM, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string chunks = chunk("LIST", "abc", true);
+        if (c.fact)
+            chunks += chunk("fact", le32_text(3 * samples_per_unit(c.kind)), true);
+        const std::string before = file(c.kind, chunks, 3);
+        put(before);
+        s32 length = 0;
+        if (c.kind == ADPCM) {
+            {
+                FileWriterADPCM w(path, true);
+                ASSERT_TRUE(w.is_ok());
+                w.on_data(test::adpcm_blocks(2, 256, 8000, 1, 3));
+                EXPECT_TRUE(w.is_ok());
+            }
+            length = FileReaderADPCM(path).length();
+        } else {
+            {
+                FileWriterGSM w(path, true);
+                ASSERT_TRUE(w.is_ok());
+                w.on_data(test::gsm_blocks(2, 3));
+                EXPECT_TRUE(w.is_ok());
+            }
+            length = FileReaderGSM(path).length();
+        }
+        const std::string after = bytes();
+        const u32 added = 2 * unit(c.kind);
+        ASSERT_EQ(after.size(), before.size() + added);
+        EXPECT_EQ(le32(after, 4), u32(after.size() - 8));
+        EXPECT_EQ(le32(after, u32(before.size() - 3 * unit(c.kind) - 4)), 5 * unit(c.kind));
+        EXPECT_EQ(length, 5);
+    }
+}
+
 TEST_F(FileWriterWAVTest, TrailingChunksGoAndTheSizesArePatchedWhereTheReaderFoundThem) {
     // A file of another layout: an extra chunk before "data", a LIST behind it.
     std::string file = "RIFF" + le32_text(0) + "WAVEfmt " + le32_text(16) + le16_text(1) +
