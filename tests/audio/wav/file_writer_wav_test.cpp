@@ -464,6 +464,59 @@ TEST_F(FileWriterWAVTest, TheSizesInTheFileFollowTheRecordingAsItGoes) {
     EXPECT_EQ(le32(gsm, 48), 8000u) << "fact";
 }
 
+// The document's tick, five times a second: after each, the sizes in the file
+// count every frame or block written, so a killed recording keeps them.
+TEST_F(FileWriterWAVTest, WriteThroughPutsTheSizesOfAllThatWasWrittenIntoTheFile) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<WriterStatus>(std::function<void()>&)> make;
+        u32 data_size_at, fact_at;  // fact_at 0: none
+        u32 unit, samples_per_unit;
+    };
+    const Case cases[] = {
+        {"PCM",
+         [this](std::function<void()>& feed) {
+             auto w = std::make_unique<FileWriterPCM>(path, false);
+             feed = [p = w.get()] { p->on_data(test::pcm_bytes(320, mono8000)); };
+             return w;
+         },
+         40, 0, 2, 1},
+        {"ADPCM",
+         [this](std::function<void()>& feed) {
+             auto w = std::make_unique<FileWriterADPCM>(path, false);
+             feed = [p = w.get()] { p->on_data(test::adpcm_blocks(1, 256)); };
+             return w;
+         },
+         86, 78, 256, 500},
+        {"GSM",
+         [this](std::function<void()>& feed) {
+             auto w = std::make_unique<FileWriterGSM>(path, false);
+             feed = [p = w.get()] { p->on_data(test::gsm_blocks(2)); };
+             return w;
+         },
+         56, 48, 65, 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::function<void()> feed;
+        std::unique_ptr<WriterStatus> w = c.make(feed);
+        for (int tick = 1; tick <= 3; ++tick) {
+            feed();
+            w->write_through();
+            const std::string file = bytes();
+            const u32 data = u32(w->bytes_written());
+            ASSERT_GT(data, 0u);
+            EXPECT_EQ(le32(file, c.data_size_at), data);
+            EXPECT_EQ(le32(file, 4), u32(file.size() - 8));
+            EXPECT_EQ(file.size(), c.data_size_at + 4 + data);
+            if (c.fact_at) {
+                EXPECT_EQ(le32(file, c.fact_at), data / c.unit * c.samples_per_unit);
+            }
+        }
+        EXPECT_TRUE(w->is_ok());
+    }
+}
+
 // The file-size limit of the process makes the host take only part of a write,
 // as a full disk does; other tests run in processes of their own.
 class FileSizeLimit {
