@@ -1,5 +1,7 @@
 #include "audio/vorbis/file_reader_vorbis.h"
 
+#include "audio/vorbis/ogg_page_layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -165,6 +167,19 @@ void FileReaderVorbis::seek(s32 position) {
     Lock guard(lock_);
     if (!info_ || broken_)
         return;
+    if (!layout_checked_) {
+        // Tremor reads on from the file's position: it is put back.
+        const u32 at = file_.tell();
+        seekable_ = ogg_pages_laid_out_cleanly(file_);
+        layout_checked_ = true;
+        if (!file_.seek(at))
+            seekable_ = false;
+    }
+    if (!seekable_) {
+        // A damaged file is never given to Tremor's seek: the stream ends.
+        broken_ = true;
+        return;
+    }
     ended_ = ov_pcm_seek(&vf_, std::clamp(position, 0, length_locked())) != 0;
     broken_ = !stream_state_holds(vf_.os);
 }

@@ -41,8 +41,9 @@ class FileReaderVorbis : public Producer<AudioChunk>, public FileReader {
     s32 length() override;
     s32 position() override;
     // Clamped to 0 .. length. A seek that fails ends the stream until a later
-    // seek succeeds; one that leaves Tremor's stream state broken (as a
-    // damaged file can) ends it for good.
+    // seek succeeds. In a file whose pages are not laid out as an encoder lays
+    // them out (checked at the first seek), or when a seek leaves Tremor's
+    // stream state broken, the stream ends for good.
     void seek(s32 position) override;
     bool pump(s32 amount) override;
 
@@ -61,6 +62,9 @@ class FileReaderVorbis : public Producer<AudioChunk>, public FileReader {
     // Set for good once Tremor's stream state is broken: Tremor is never asked
     // to read or seek from it again.
     bool broken_ GUARDED_BY(lock_) = false;
+    // The page layout, looked at by the first seek.
+    bool layout_checked_ GUARDED_BY(lock_) = false;
+    bool seekable_ GUARDED_BY(lock_) = false;
     // Fixed at open.
     s32 channels_ = 0;
     s32 rate_ = 0;
