@@ -93,6 +93,10 @@ mpcenc --silent --overwrite "$work/tone_stereo_44100.wav" "$out/tone_stereo_4410
 tone "$work/long_mono_44100.wav" 44100 1 16 12 440
 oggenc -Q --serial 3 -q 2 -o "$out/tone_long_44100.ogg" "$work/long_mono_44100.wav"
 
+# Three channels, which the speaker cannot take: the Vorbis reader refuses it.
+sox_ -n -r 44100 -c 3 -b 16 -e signed-integer "$work/three_44100.wav" synth 0.05 sine 440 gain -6
+oggenc -Q --serial 4 -q 0 -o "$out/tone_3ch_44100.ogg" "$work/three_44100.wav"
+
 # Seeds of the WAV reader's fuzz target: a few hundredths of a second of every
 # kind, small enough that mutations reach every field.
 seeds=$root/tests/fuzz/corpus/wav_reader

@@ -285,7 +285,11 @@ u32 ID3v2Tag::read(InputStream& in) {
             break;
         left -= size;
         try {
-            frames_.push_back(major_ == 4 ? as_version3(header, bytes) : ID3Frame(header, bytes));
+            ID3Frame frame = major_ == 4 ? as_version3(header, bytes) : ID3Frame(header, bytes);
+            // A 2.4 frame of nothing but its data length indicator is empty in
+            // the 2.3 form; stored with size 0 it would end the frame list.
+            if (frame.body().size() > 0)
+                frames_.push_back(frame);
         } catch (const std::bad_alloc&) {
             break;
         }
@@ -339,12 +343,12 @@ bool ID3v2Tag::write(OutputStream& out, u32 existing_size) const {
     for (const ID3Frame& frame : frames_) total += u64(frame.body().size()) + ID3Frame::header_size;
     if (total == 0 || total > max_tag_size)
         return false;
+    // The frames were read into the 2.3 form written here; a tag whose frames
+    // could not be carried over would read back wrong or empty, new or in place.
+    if (!rewritable_)
+        return false;
     u32 room;
     if (existing_size != 0) {
-        // The frames were read into the 2.3 form written here; only a tag whose
-        // frames could not be carried over is refused.
-        if (!rewritable_)
-            return false;
         if (existing_size < 10 || existing_size - 10 > max_tag_size)
             return false;
         room = existing_size - 10;

@@ -51,7 +51,8 @@ class ID3v2Tag {
     // damaged frame list ends quietly, keeping the frames before; no frame is
     // read beyond the size the header declares. The frames of versions 2.3 and
     // 2.4 are kept in the 2.3 form that write stores: unsynchronisation undone,
-    // 2.4's sizes, flags and UTF-8 or unmarked UTF-16 texts turned into 2.3's.
+    // 2.4's sizes, flags and UTF-8 or unmarked UTF-16 texts turned into 2.3's;
+    // a frame left without a body by that is dropped.
     u32 read(InputStream& in);
 
     // Writes a version 2.3 header, the frames and zero padding. existing_size 0

@@ -1,5 +1,7 @@
 #include "audio/vorbis/file_reader_vorbis.h"
 
+#include "audio/vorbis/ogg_page_layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,6 +43,22 @@ long tell_file(void* source) {
     return long(file_of(source).tell());
 }
 
+// Whether the packets that Ogg's stream state still holds lie inside the body
+// bytes it holds. Tremor's seek on a file whose pages overlap or mix streams
+// can page in a page header with the body of another page; the lacing then
+// claims more bytes than the body has, and the next page taken in moves a
+// negative size. Such a state is never handed to Tremor again.
+bool stream_state_holds(const ogg_stream_state& os) {
+    if (!os.body_data || !os.lacing_vals || os.body_returned < 0 ||
+        os.body_returned > os.body_fill || os.body_fill > os.body_storage ||
+        os.lacing_returned < 0 || os.lacing_returned > os.lacing_fill ||
+        os.lacing_fill > os.lacing_storage)
+        return false;
+    long held = 0;
+    for (long i = os.lacing_returned; i < os.lacing_fill; ++i) held += os.lacing_vals[i] & 0xff;
+    return held <= os.body_fill - os.body_returned;
+}
+
 s32 low_s32(ogg_int64_t value) {
     return s32(std::clamp<ogg_int64_t>(value, 0, std::numeric_limits<s32>::max()));
 }
@@ -55,7 +73,8 @@ FileReaderVorbis::FileReaderVorbis(const std::wstring& path) : file_(path, FILE_
     if (ov_open_callbacks(&file_, &vf_, nullptr, 0, callbacks) < 0)
         return;
     vorbis_info* info = ov_info(&vf_, -1);
-    if (!info || info->channels < 1 || info->rate <= 0 ||
+    // The speaker takes one or two channels, as the other readers know.
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0 ||
         info->rate > std::numeric_limits<s32>::max()) {
         ov_clear(&vf_);
         return;
@@ -81,7 +100,7 @@ FileReaderVorbis::~FileReaderVorbis() {
 void FileReaderVorbis::get_data(AudioChunk& out, s32 max_frames) {
     Lock guard(lock_);
     out = AudioChunk();
-    if (!info_ || max_frames <= 0)
+    if (!playable_locked() || max_frames <= 0)
         return;
     s32 frames = std::min(max_frames, max_chunk_frames);
     SharedBuffer data{u32(channels_) * u32(frames) * 2};
@@ -94,6 +113,10 @@ void FileReaderVorbis::get_data(AudioChunk& out, s32 max_frames) {
         if (got != OV_HOLE)
             break;
     }
+    if (!stream_state_holds(vf_.os)) {
+        broken_ = true;
+        return;
+    }
     if (got <= 0)
         return;
     u32 bytes = std::min<u32>(u32(got), data.size());
@@ -105,9 +128,13 @@ bool FileReaderVorbis::is_open() {
     return info_ != nullptr;
 }
 
+bool FileReaderVorbis::playable_locked() {
+    return info_ && !ended_ && !broken_;
+}
+
 bool FileReaderVorbis::is_eof() {
     Lock guard(lock_);
-    return !info_ || low_s32(ov_pcm_tell(&vf_)) >= length_locked();
+    return !playable_locked() || low_s32(ov_pcm_tell(&vf_)) >= length_locked();
 }
 
 s32 FileReaderVorbis::seconds_to_position(double seconds) {
@@ -138,9 +165,23 @@ s32 FileReaderVorbis::position() {
 
 void FileReaderVorbis::seek(s32 position) {
     Lock guard(lock_);
-    if (!info_)
+    if (!info_ || broken_)
         return;
-    ov_pcm_seek(&vf_, std::clamp(position, 0, length_locked()));
+    if (!layout_checked_) {
+        // Tremor reads on from the file's position: it is put back.
+        const u32 at = file_.tell();
+        seekable_ = ogg_pages_laid_out_cleanly(file_);
+        layout_checked_ = true;
+        if (!file_.seek(at))
+            seekable_ = false;
+    }
+    if (!seekable_) {
+        // A damaged file is never given to Tremor's seek: the stream ends.
+        broken_ = true;
+        return;
+    }
+    ended_ = ov_pcm_seek(&vf_, std::clamp(position, 0, length_locked())) != 0;
+    broken_ = !stream_state_holds(vf_.os);
 }
 
 bool FileReaderVorbis::pump(s32 amount) {

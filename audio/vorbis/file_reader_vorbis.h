@@ -40,18 +40,31 @@ class FileReaderVorbis : public Producer<AudioChunk>, public FileReader {
     double position_to_seconds(s32 position) override;
     s32 length() override;
     s32 position() override;
-    // Clamped to 0 .. length.
+    // Clamped to 0 .. length. A seek that fails ends the stream until a later
+    // seek succeeds. In a file whose pages are not laid out as an encoder lays
+    // them out (checked at the first seek), or when a seek leaves Tremor's
+    // stream state broken, the stream ends for good.
     void seek(s32 position) override;
     bool pump(s32 amount) override;
 
   private:
     s32 length_locked() REQUIRES(lock_);
+    // False once the decoder may not be called again: see seek.
+    bool playable_locked() REQUIRES(lock_);
 
     CriticalSection lock_;
     File file_;
     OggVorbis_File vf_ GUARDED_BY(lock_){};
     // Null when the file did not open.
     vorbis_info* info_ GUARDED_BY(lock_) = nullptr;
+    // Set by a failed seek; cleared by a good one.
+    bool ended_ GUARDED_BY(lock_) = false;
+    // Set for good once Tremor's stream state is broken: Tremor is never asked
+    // to read or seek from it again.
+    bool broken_ GUARDED_BY(lock_) = false;
+    // The page layout, looked at by the first seek.
+    bool layout_checked_ GUARDED_BY(lock_) = false;
+    bool seekable_ GUARDED_BY(lock_) = false;
     // Fixed at open.
     s32 channels_ = 0;
     s32 rate_ = 0;

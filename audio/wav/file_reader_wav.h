@@ -120,7 +120,9 @@ class FileReaderPCM : public Producer<AudioChunk>, public FileReaderWAV<WavHeade
 
 // The coded kinds: whole blocks of block_align bytes. Positions and lengths
 // count blocks; the length is the sample count of "fact" in blocks, a last
-// block only partly filled included. A partial block at the end of the file is
+// block only partly filled included, when that count is neither 0 (or
+// missing) nor beyond the data; otherwise the whole blocks of the data, as a
+// writer appending counts them. A partial block at the end of the file is
 // never handed out.
 template <class T, class H>
 class WavBlockReader : public Producer<T>, public FileReaderWAV<H> {
@@ -204,8 +206,20 @@ class WavBlockReader : public Producer<T>, public FileReaderWAV<H> {
 
   private:
     s32 length_locked() REQUIRES(this->lock_) {
+        const u64 unit = this->header_.block_align;
         const u64 spb = this->header_.samples_per_block;
-        return spb == 0 ? 0 : wav_detail::to_s32((u64(this->header_.fact_samples) + spb - 1) / spb);
+        if (unit == 0 || spb == 0)
+            return 0;
+        // The data's size, unless it is 0 (never finalised), has its top bit
+        // set or passes the end of the file: then the file's own end.
+        const u64 in_file = this->bytes_in_file();
+        u64 data = this->header_.data_size;
+        if (data == 0 || (data & 0x80000000u) != 0 || data > in_file)
+            data = in_file;
+        const u64 data_blocks = data / unit;
+        const u64 fact_blocks = (u64(this->header_.fact_samples) + spb - 1) / spb;
+        return wav_detail::to_s32(fact_blocks > 0 && fact_blocks <= data_blocks ? fact_blocks
+                                                                                : data_blocks);
     }
     // Where block number blocks starts in the file.
     u32 block_offset(s64 blocks) REQUIRES(this->lock_) {

@@ -32,8 +32,11 @@ inline u32* fact_samples(WavHeaderGSM& header) {
 // with that format. When appending, the writer opens the existing file of its
 // kind and goes on behind its last whole frame or block (see
 // WavFileOutput::continue_behind_data). The sizes in the file are rewritten
-// after every second of audio, at finish() (which the document calls at each
-// pause and at the stop) and when the writer goes.
+// after every second of audio, at each write_through (the document's tick, every
+// 0.2 s) that follows new data, at finish() (which the document calls at each
+// pause and at the stop) and when the writer goes. A recording whose process is
+// killed so keeps every whole frame or block that reached the file by the last
+// tick.
 //
 // The status turns failed for good, and nothing more is written, when the file
 // cannot be opened or created, when a write falls short (the whole frames or
@@ -92,6 +95,14 @@ class FileWriterWAV : public Filter<T>, public WriterStatus {
         if (ok_ && output_.has_file())
             ok_ = output_.write_sizes();
         return ok_;
+    }
+
+    // The sizes in the file come to count every frame or block written so far.
+    // The chunks come whole and are written as they come: nothing is held back.
+    void write_through() override {
+        Lock guard(this->lock());
+        if (ok_ && output_.has_file())
+            ok_ = output_.write_new_sizes();
     }
 
     // A copy of the header as it stands.

@@ -143,6 +143,10 @@ bool WavFileOutput::write_sizes() {
     return true;
 }
 
+bool WavFileOutput::write_new_sizes() {
+    return since_sizes_ == 0 || write_sizes();
+}
+
 void WavFileOutput::close() {
     if (has_file())
         write_sizes();

@@ -11,9 +11,10 @@
 // The file side of a WAV writer: creates a new file or takes up an existing one
 // behind its last whole frame or block, appends sample data in whole units
 // (frames for PCM, blocks for the coded kinds), and keeps the sizes in the file
-// up to date: after every second of audio, whenever its owner asks, and when it
-// closes. A recording cut short by a crash or a full disk so keeps nearly all of
-// its length. Not locked: the writer node that owns it guards it with its lock.
+// up to date: after every second of audio, whenever its owner asks (the
+// document's tick does, five times a second), and when it closes. A recording cut short by a crash
+// or a full disk so keeps nearly all of its length. Not locked: the writer node that owns it guards
+// it with its lock.
 class WavFileOutput {
   public:
     // header: the writer's header, kept up to date here; it outlives this object.
@@ -51,6 +52,9 @@ class WavFileOutput {
     // Writes the current sizes into the file where its header keeps them and
     // moves back to the end of the data. False, logged, when that fails.
     bool write_sizes();
+    // write_sizes when data reached the file since the sizes were last written;
+    // true at once otherwise.
+    bool write_new_sizes();
 
     // Writes the sizes one last time (when the header was written or read) and
     // closes the file. Nothing happens to a file whose header did not read.

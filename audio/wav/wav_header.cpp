@@ -1,5 +1,6 @@
 #include "audio/wav/wav_header.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "audio/codecs/adpcm_codec.h"
@@ -54,13 +55,25 @@ bool write_u32_at(SeekableOutputStream& out, u32 position, u32 value) {
     return out.seek(position) && write_u32(out, value);
 }
 
-// "fact" and its value, remembering where the value stands.
+// "fact" and its value, remembering where the value stands, when it comes
+// before "data"; the search for "data" then goes on behind it. Without such a
+// chunk the count is 0 (the readers then count the blocks of the data) and the
+// stream stays where it was. False only when the stream cannot be moved back.
 bool read_fact(SeekableInputStream& in, u32& samples, u32& offset) {
+    const u32 start = in.tell();
     u32 size = 0;
-    if (!find_chunk(in, size, "fact"))
-        return false;
-    offset = in.tell();
-    return read_u32(in, samples);
+    if (find_chunk(in, size, "fact") && size >= 4) {
+        const u32 value = in.tell();
+        u32 data_size = 0;
+        if (read_u32(in, samples) && in.seek(u32(std::min<u64>(u64(value) + size, 0xFFFFFFFFu))) &&
+            find_chunk(in, data_size, "data")) {
+            offset = value;
+            return in.seek(value + size);
+        }
+    }
+    samples = 0;
+    offset = 0;
+    return in.seek(start);
 }
 
 bool write_fact(SeekableOutputStream& out, u32 samples, u32& offset) {
@@ -80,8 +93,16 @@ bool expect_fourcc(SeekableInputStream& in, const char id[4]) {
 bool find_chunk(SeekableInputStream& in, u32& size, const char id[4]) {
     StreamRiffSource source(in);
     platform::RiffChunkHead head;
+    const u32 start = in.tell();
+    // RIFF pads a chunk of odd size with one byte, as other writers do; this
+    // system's older files have no pad. A walk of the wrong kind lands one byte
+    // off and finds no chunk, so the other kind is tried from the same start.
+    bool found = platform::find_riff_chunk(source, id, platform::RiffPadding::word, &head);
+    if (!found) {
+        found = in.seek(start) &&
+                platform::find_riff_chunk(source, id, platform::RiffPadding::none, &head);
+    }
     // The last head read gives the size even when the search fails.
-    bool found = platform::find_riff_chunk(source, id, platform::RiffPadding::none, &head);
     size = head.size;
     return found;
 }
@@ -222,8 +243,9 @@ bool WavHeaderADPCM::write_extension(SeekableOutputStream& out) {
 }
 
 bool WavHeaderADPCM::write_sizes(SeekableOutputStream& out) {
-    return WavHeader::write_sizes(out) && fact_offset != 0 &&
-           write_u32_at(out, fact_offset, fact_samples);
+    // A file read without "fact" gets none: its readers count the data.
+    return WavHeader::write_sizes(out) &&
+           (fact_offset == 0 || write_u32_at(out, fact_offset, fact_samples));
 }
 
 void WavHeaderADPCM::set_standard_coefficients() {
@@ -251,6 +273,7 @@ bool WavHeaderGSM::write_extension(SeekableOutputStream& out) {
 }
 
 bool WavHeaderGSM::write_sizes(SeekableOutputStream& out) {
-    return WavHeader::write_sizes(out) && fact_offset != 0 &&
-           write_u32_at(out, fact_offset, fact_samples);
+    // A file read without "fact" gets none: its readers count the data.
+    return WavHeader::write_sizes(out) &&
+           (fact_offset == 0 || write_u32_at(out, fact_offset, fact_samples));
 }

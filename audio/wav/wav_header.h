@@ -79,7 +79,8 @@ class WavHeaderADPCM : public WavHeader {
   public:
     // Accepts tag 2, 1 or 2 channels, 4 bits, 7 coefficient pairs, and blocks
     // whose samples_per_block matches block_align (which leaves room for the
-    // block header of every channel). "fact" must come before "data".
+    // block header of every channel). A "fact" that does not come before "data"
+    // is taken as missing: fact_samples and fact_offset are then 0.
     bool read_extension(SeekableInputStream& in) override;
     bool write_extension(SeekableOutputStream& out) override;
     bool write_sizes(SeekableOutputStream& out) override;
@@ -97,6 +98,7 @@ class WavHeaderADPCM : public WavHeader {
 };
 
 // GSM 6.10 in WAV49 framing: mono 8000 Hz, 65-byte blocks of 320 samples.
+// "fact" is read as for ADPCM.
 class WavHeaderGSM : public WavHeader {
   public:
     bool read_extension(SeekableInputStream& in) override;
@@ -110,9 +112,10 @@ class WavHeaderGSM : public WavHeader {
 };
 
 // Moves the stream to the body of the next chunk with identifier id, from the
-// current position, and gives its size. A chunk's size is taken as it stands
-// (an odd size is not rounded up to a word). False at the end of the stream,
-// and at a chunk whose size reaches past it.
+// current position, and gives its size. A chunk of odd size may be followed by
+// RIFF's pad byte or not: the padded walk is tried first, then the unpadded
+// one. False at the end of the stream, and at a chunk whose size reaches past
+// it.
 bool find_chunk(SeekableInputStream& in, u32& size, const char id[4]);
 
 // Reads 4 bytes and compares them with id.

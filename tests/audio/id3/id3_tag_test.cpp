@@ -9,6 +9,7 @@
 
 #include "core/files/buffered_streams.h"
 #include "core/files/file.h"
+#include "tests/support/media.h"
 #include "tests/support/memory_stream.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_device.h"
@@ -427,7 +428,67 @@ TEST(ID3v2Tag, RewritesInPlaceAsVersion23WhenTheFramesCanBeCarriedOver) {
             EXPECT_EQ(out.bytes, original);
             EXPECT_TRUE(out.writes.empty());
         }
-        EXPECT_TRUE(tag.write(out, 0)) << "a new tag can always be written";
+        // Frames that cannot be carried over would read back as garbage or
+        // not at all: no new tag is made of them either.
+        test::MemoryStream fresh;
+        EXPECT_EQ(tag.write(fresh, 0), c.rewritten);
+        EXPECT_EQ(fresh.bytes.empty(), !c.rewritten);
+    }
+}
+
+// A damaged tag that holds a compressed 2.4 frame: neither written anew nor in
+// place, so a rename leaves the file as it is.
+TEST(ID3v2Tag, ATagWithACompressedFrameIsNeverWritten) {
+    const Bytes original = test::read_media("id3_compressed_frames.bin");
+    ASSERT_FALSE(original.empty());
+    test::MemoryStream in(original);
+    ID3v2Tag tag;
+    const u32 size = tag.read(in);
+    ASSERT_NE(size, 0u);
+    for (u32 existing : {0u, size}) {
+        SCOPED_TRACE(existing);
+        test::MemoryStream out(original);
+        EXPECT_FALSE(tag.write(out, existing));
+        EXPECT_TRUE(out.writes.empty());
+    }
+}
+
+// A 2.4 frame of only its data length indicator has no body once converted: a
+// frame of size 0 would end the frame list, so it is dropped and the frames
+// behind it survive a rewrite in place.
+TEST(ID3v2Tag, AFrameEmptyAfterTheConversionIsDroppedNotWritten) {
+    Bytes made = header(80, 4);
+    made += b("TPE1\0\0\0\x04\0\x01", 10) + b("\0\0\0\0", 4);
+    made += b("TIT2\0\0\0\x06\0\0", 10) + b("\0title", 6);
+    made.resize(90, '\0');
+    made += "audio";
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::wstring title;
+    };
+    const std::vector<Case> cases = {
+        {"made", made, L"title"},
+        {"found by fuzzing", test::read_media("id3_empty_frame.bin"), L"27\u00d010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty());
+        test::MemoryStream in(c.file);
+        ID3v2Tag tag;
+        const u32 size = tag.read(in);
+        ASSERT_NE(size, 0u);
+        for (const ID3Frame& f : tag.frames()) EXPECT_NE(f.size(), 0u);
+        EXPECT_EQ(tag.find("TPE1"), tag.frames().end());
+        EXPECT_EQ(tag.text("TIT2"), c.title);
+
+        test::MemoryStream out(c.file);
+        ASSERT_TRUE(tag.write(out, size));
+        test::MemoryStream again(out.bytes);
+        ID3v2Tag reread;
+        EXPECT_EQ(reread.read(again), size);
+        ASSERT_EQ(reread.frames().size(), tag.frames().size());
+        EXPECT_EQ(reread.text("TIT2"), tag.text("TIT2"));
     }
 }
 

@@ -90,11 +90,15 @@ TEST_F(FileReaderVorbisTest, AFileTremorDoesNotTakeIsNotOpen) {
     std::string good = test::read_media("tones_44100.ogg");
     std::string damaged = good;
     for (size_t i = 28; i < 60 && i < damaged.size(); ++i) damaged[i] = char(~damaged[i]);
+    std::string three_channels = test::read_media("tone_3ch_44100.ogg");
+    ASSERT_FALSE(three_channels.empty());
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"text", std::string(4000, 't')},
         {"damaged identification header", damaged},
         {"the first page only", good.substr(0, 58)},
+        // The speaker takes one or two channels.
+        {"three channels", three_channels},
     };
     for (const auto& [name, bytes] : cases) {
         write(bytes);
@@ -145,3 +149,20 @@ TEST_F(FileReaderVorbisTest, PlaysOnPastAHole) {
 }
 
 }  // namespace
+
+// A damaged file whose pages disagree with one another: a seek into it, then
+// reads, end the stream cleanly instead of corrupting memory.
+TEST_F(FileReaderVorbisTest, ADamagedFileSoughtIntoEndsCleanly) {
+    write(test::read_media("damaged_seek.ogg"));
+    FileReaderVorbis reader(path);
+    ASSERT_TRUE(reader.is_open());
+    reader.seek(reader.length() / 2);
+    size_t chunks = 0;
+    for (AudioChunk out;; ++chunks) {
+        reader.get_data(out, 4096);
+        if (out.empty())
+            break;
+        ASSERT_LT(chunks, 1000u);
+    }
+    EXPECT_TRUE(reader.is_eof());
+}

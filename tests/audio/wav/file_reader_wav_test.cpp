@@ -12,7 +12,9 @@
 
 namespace {
 
+namespace laid_out = test::laid_out;
 using test::le32;
+using test::le32_text;
 
 // Every chunk a producer hands out until its empty one, pulled size at a time.
 template <class T>
@@ -213,8 +215,8 @@ TEST_F(FileReaderWAVTest, BlockReadersCountBlocksAndNeverHandOutAPartialOne) {
     const Case cases[] = {
         {"fact 2500", 2500, 5, 100, 5, 5},
         {"last block partly filled", 2300, 5, 0, 5, 5},
-        {"fact beyond the data", 5000, 5, 100, 10, 5},
-        {"no fact", 0, 5, 0, 0, 0},
+        {"fact beyond the data", 5000, 5, 100, 5, 5},
+        {"fact 0", 0, 5, 0, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +239,82 @@ TEST_F(FileReaderWAVTest, BlockReadersCountBlocksAndNeverHandOutAPartialOne) {
     EXPECT_EQ(chunk.rate, 8000);
     EXPECT_EQ(chunk.block_align, 256);
     EXPECT_EQ(chunk.data.size(), 256u);
+}
+
+// Pulls everything from a reader of the kind at path: its length and bytes.
+struct Opened {
+    bool open = false;
+    s32 length = -1;
+    std::string bytes;
+};
+
+Opened open_as(laid_out::Kind kind, const std::wstring& path) {
+    Opened out;
+    auto take = [&](auto& reader) {
+        out.open = reader.is_open();
+        out.length = reader.length();
+        out.bytes = pull_all(reader, 3, laid_out::unit(kind)).bytes;
+    };
+    if (kind == laid_out::PCM) {
+        FileReaderPCM reader(path);
+        take(reader);
+    } else if (kind == laid_out::ADPCM) {
+        FileReaderADPCM reader(path);
+        take(reader);
+    } else {
+        FileReaderGSM reader(path);
+        take(reader);
+    }
+    return out;
+}
+
+// RIFF pads a chunk of odd size with one byte; this system's older files have
+// no pad. Both are read, before "fact" and before "data".
+TEST_F(FileReaderWAVTest, ChunksOfOddSizeAreReadPaddedOrNot) {
+    using namespace laid_out;
+    for (Kind kind : {PCM, ADPCM, GSM}) {
+        for (bool pad : {true, false}) {
+            SCOPED_TRACE(std::to_string(kind) + (pad ? " padded" : " unpadded"));
+            std::string chunks = chunk("LIST", "abc", pad);
+            if (kind != PCM)
+                chunks += chunk("fact", le32_text(4 * samples_per_unit(kind)), pad);
+            chunks += chunk("junk", "x", pad);
+            Opened got = open_as(kind, put(file(kind, chunks, 4)));
+            ASSERT_TRUE(got.open);
+            EXPECT_EQ(got.length, s32(kind == PCM ? 4 * unit(kind) : 4));
+            EXPECT_EQ(got.bytes, test::text_of(test::counting_bytes(4 * unit(kind))));
+        }
+    }
+}
+
+// A count of samples that is 0, missing or more than the data holds says
+// nothing: the blocks in the data are played, as a writer appending counts them.
+TEST_F(FileReaderWAVTest, BlockReadersCountTheDataWhenFactSaysNothing) {
+    using namespace laid_out;
+    struct Case {
+        const char* name;
+        const char* fact;  // null: no "fact" chunk
+        u32 fact_blocks;
+        s32 length;
+    };
+    const Case cases[] = {
+        {"fact 0", "fact", 0, 5},
+        {"no fact", nullptr, 0, 5},
+        {"fact beyond the data", "fact", 9, 5},
+        {"fact within the data", "fact", 3, 3},
+    };
+    for (Kind kind : {ADPCM, GSM}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(kind) + " " + c.name);
+            const std::string fact =
+                c.fact ? chunk(c.fact, le32_text(c.fact_blocks * samples_per_unit(kind)), true)
+                       : std::string();
+            Opened got = open_as(kind, put(file(kind, fact, 5)));
+            ASSERT_TRUE(got.open);
+            EXPECT_EQ(got.length, c.length);
+            EXPECT_EQ(got.bytes, test::text_of(test::counting_bytes(u32(c.length) * unit(kind))));
+        }
+    }
 }
 
 TEST_F(FileReaderWAVTest, BlockReadersSeekWithinZeroToTheLength) {

@@ -224,6 +224,56 @@ TEST_F(FileWriterWAVTest, AppendingSetsTheSampleCountFromTheBlocksInTheFile) {
     }
 }
 
+// Files of other writers: a chunk of odd size with RIFF's pad byte before
+// "fact" and "data", or no "fact" at all. The writer goes on in their layout and
+// the readers then play the old blocks and the new.
+TEST_F(FileWriterWAVTest, AppendingKeepsTheLayoutOfOtherWriters) {
+    using namespace test::laid_out;
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool fact;
+    };
+    const Case cases[] = {
+        {"ADPCM, padded", ADPCM, true},
+        {"ADPCM without fact", ADPCM, false},
+        {"GSM, padded", GSM, true},
+        {"GSM without fact", GSM, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string chunks = chunk("LIST", "abc", true);
+        if (c.fact)
+            chunks += chunk("fact", le32_text(3 * samples_per_unit(c.kind)), true);
+        const std::string before = file(c.kind, chunks, 3);
+        put(before);
+        s32 length = 0;
+        if (c.kind == ADPCM) {
+            {
+                FileWriterADPCM w(path, true);
+                ASSERT_TRUE(w.is_ok());
+                w.on_data(test::adpcm_blocks(2, 256, 8000, 1, 3));
+                EXPECT_TRUE(w.is_ok());
+            }
+            length = FileReaderADPCM(path).length();
+        } else {
+            {
+                FileWriterGSM w(path, true);
+                ASSERT_TRUE(w.is_ok());
+                w.on_data(test::gsm_blocks(2, 3));
+                EXPECT_TRUE(w.is_ok());
+            }
+            length = FileReaderGSM(path).length();
+        }
+        const std::string after = bytes();
+        const u32 added = 2 * unit(c.kind);
+        ASSERT_EQ(after.size(), before.size() + added);
+        EXPECT_EQ(le32(after, 4), u32(after.size() - 8));
+        EXPECT_EQ(le32(after, u32(before.size() - 3 * unit(c.kind) - 4)), 5 * unit(c.kind));
+        EXPECT_EQ(length, 5);
+    }
+}
+
 TEST_F(FileWriterWAVTest, TrailingChunksGoAndTheSizesArePatchedWhereTheReaderFoundThem) {
     // A file of another layout: an extra chunk before "data", a LIST behind it.
     std::string file = "RIFF" + le32_text(0) + "WAVEfmt " + le32_text(16) + le16_text(1) +
@@ -412,6 +462,59 @@ TEST_F(FileWriterWAVTest, TheSizesInTheFileFollowTheRecordingAsItGoes) {
     const std::string gsm = test::read_host_file(device.host("My Documents/g.wav"));
     EXPECT_EQ(le32(gsm, 56), 1625u);
     EXPECT_EQ(le32(gsm, 48), 8000u) << "fact";
+}
+
+// The document's tick, five times a second: after each, the sizes in the file
+// count every frame or block written, so a killed recording keeps them.
+TEST_F(FileWriterWAVTest, WriteThroughPutsTheSizesOfAllThatWasWrittenIntoTheFile) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<WriterStatus>(std::function<void()>&)> make;
+        u32 data_size_at, fact_at;  // fact_at 0: none
+        u32 unit, samples_per_unit;
+    };
+    const Case cases[] = {
+        {"PCM",
+         [this](std::function<void()>& feed) {
+             auto w = std::make_unique<FileWriterPCM>(path, false);
+             feed = [p = w.get()] { p->on_data(test::pcm_bytes(320, mono8000)); };
+             return w;
+         },
+         40, 0, 2, 1},
+        {"ADPCM",
+         [this](std::function<void()>& feed) {
+             auto w = std::make_unique<FileWriterADPCM>(path, false);
+             feed = [p = w.get()] { p->on_data(test::adpcm_blocks(1, 256)); };
+             return w;
+         },
+         86, 78, 256, 500},
+        {"GSM",
+         [this](std::function<void()>& feed) {
+             auto w = std::make_unique<FileWriterGSM>(path, false);
+             feed = [p = w.get()] { p->on_data(test::gsm_blocks(2)); };
+             return w;
+         },
+         56, 48, 65, 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::function<void()> feed;
+        std::unique_ptr<WriterStatus> w = c.make(feed);
+        for (int tick = 1; tick <= 3; ++tick) {
+            feed();
+            w->write_through();
+            const std::string file = bytes();
+            const u32 data = u32(w->bytes_written());
+            ASSERT_GT(data, 0u);
+            EXPECT_EQ(le32(file, c.data_size_at), data);
+            EXPECT_EQ(le32(file, 4), u32(file.size() - 8));
+            EXPECT_EQ(file.size(), c.data_size_at + 4 + data);
+            if (c.fact_at) {
+                EXPECT_EQ(le32(file, c.fact_at), data / c.unit * c.samples_per_unit);
+            }
+        }
+        EXPECT_TRUE(w->is_ok());
+    }
 }
 
 // The file-size limit of the process makes the host take only part of a write,

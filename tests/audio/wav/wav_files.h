@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "audio/codecs/adpcm_codec.h"
 #include "audio/graph/audio_chunk.h"
 #include "core/base/types.h"
 
@@ -61,5 +62,52 @@ inline GsmChunk gsm_blocks(u32 blocks, u8 first = 0) {
 inline std::string text_of(const SharedBuffer& data) {
     return std::string(reinterpret_cast<const char*>(data.bytes()), data.size());
 }
+
+// WAV files laid out as other writers may lay them out, made byte by byte.
+namespace laid_out {
+
+enum Kind { PCM, ADPCM, GSM };
+
+inline std::string chunk(const char* id, const std::string& body, bool pad) {
+    std::string out = std::string(id, 4) + le32_text(u32(body.size())) + body;
+    if (pad && body.size() % 2 == 1)
+        out += '\0';
+    return out;
+}
+
+inline std::string fmt(Kind kind) {
+    std::string body;
+    if (kind == PCM) {
+        body = le16_text(1) + le16_text(1) + le32_text(8000) + le32_text(16000) + le16_text(2) +
+               le16_text(16);
+    } else if (kind == ADPCM) {
+        body = le16_text(2) + le16_text(1) + le32_text(8000) + le32_text(4096) + le16_text(256) +
+               le16_text(4) + le16_text(32) + le16_text(500) + le16_text(7);
+        for (const AdpcmCoefficients& c : adpcm_coefficients)
+            body += le16_text(u32(c.first)) + le16_text(u32(c.second));
+    } else {
+        body = le16_text(49) + le16_text(1) + le32_text(8000) + le32_text(1625) + le16_text(65) +
+               le16_text(0) + le16_text(2) + le16_text(320);
+    }
+    return chunk("fmt ", body, false);
+}
+
+inline u32 unit(Kind kind) {
+    return kind == PCM ? 2 : kind == ADPCM ? 256 : 65;
+}
+
+inline u32 samples_per_unit(Kind kind) {
+    return kind == PCM ? 1 : kind == ADPCM ? 500 : 320;
+}
+
+// "RIFF", "WAVE", "fmt ", the chunks given, then "data" with units whole units
+// of counting bytes.
+inline std::string file(Kind kind, const std::string& chunks, u32 units) {
+    const std::string data = test::text_of(test::counting_bytes(units * unit(kind)));
+    const std::string body = "WAVE" + fmt(kind) + chunks + chunk("data", data, false);
+    return "RIFF" + le32_text(u32(body.size())) + body;
+}
+
+}  // namespace laid_out
 
 }  // namespace test

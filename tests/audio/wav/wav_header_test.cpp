@@ -251,9 +251,10 @@ TEST(WavHeader, AcceptsOnlyHeadersTheSystemCanPlay) {
          riff(sized_chunk("fmt ", 16 + 200, fmt_common(1, 1, 8000, 16000, 2, 16)) + kData), false},
         {"a chunk whose size wraps the position", PCM,
          riff(pcm_fmt(1, 8000, 16, 2) + sized_chunk("LIST", 0xFFFFFFF8u, "abcd") + kData), false},
-        {"odd chunk before data, as the bytes stand", PCM,
-         riff(pcm_fmt(1, 8000, 16, 2) + chunk("LIST", "abc") + std::string(1, '\0') + kData),
-         false},
+        {"odd chunk before data, padded", PCM,
+         riff(pcm_fmt(1, 8000, 16, 2) + chunk("LIST", "abc") + std::string(1, '\0') + kData), true},
+        {"odd chunk before data, unpadded", PCM,
+         riff(pcm_fmt(1, 8000, 16, 2) + chunk("LIST", "abc") + kData), true},
         {"no data", PCM, riff(pcm_fmt(1, 8000, 16, 2)), false},
 
         {"ADPCM mono", ADPCM, riff(adpcm_ok + fact(500) + kData), true},
@@ -279,8 +280,8 @@ TEST(WavHeader, AcceptsOnlyHeadersTheSystemCanPlay) {
          false},
         {"ADPCM samples not what the block holds", ADPCM,
          riff(adpcm_fmt(1, 8000, 256, 501) + fact(500) + kData), false},
-        {"ADPCM without fact", ADPCM, riff(adpcm_ok + kData), false},
-        {"ADPCM fact behind data", ADPCM, riff(adpcm_ok + kData + fact(500)), false},
+        {"ADPCM without fact", ADPCM, riff(adpcm_ok + kData), true},
+        {"ADPCM fact behind data", ADPCM, riff(adpcm_ok + kData + fact(500)), true},
         {"PCM read as ADPCM", ADPCM, riff(pcm_fmt(1, 8000, 16, 2) + fact(500) + kData), false},
 
         {"GSM", GSM, riff(gsm_fmt(1, 8000, 65, 320) + fact(320) + kData), true},
@@ -289,7 +290,7 @@ TEST(WavHeader, AcceptsOnlyHeadersTheSystemCanPlay) {
         {"GSM stereo", GSM, riff(gsm_fmt(2, 8000, 65, 320) + fact(320) + kData), false},
         {"GSM 160 samples a block", GSM, riff(gsm_fmt(1, 8000, 65, 160) + fact(320) + kData),
          false},
-        {"GSM without fact", GSM, riff(gsm_fmt(1, 8000, 65, 320) + kData), false},
+        {"GSM without fact", GSM, riff(gsm_fmt(1, 8000, 65, 320) + kData), true},
     };
     for (const Case& c : cases) {
         MemoryStream in;
