@@ -361,6 +361,24 @@ TEST_F(ModemBackend, SignalsOfCallsAddedChangedAndDeletedArePublished) {
     EXPECT_EQ(read_line(phone).called, L"0301234");
 }
 
+TEST_F(ModemBackend, OnlySignalsOfCallsMakeTheCallsBeReadAgain) {
+    ASSERT_TRUE(start_services());
+    platform::ModemWatcher watcher(settings());
+    watcher.start();
+    ASSERT_TRUE(test::eventually([&] { return watcher.publications() == 1; }));
+    const int before = watcher.readings();
+    // A modem tells its signal quality often; one quality after another, each
+    // on its way before the next.
+    for (std::uint32_t quality = 10; quality < 30; ++quality)
+        ASSERT_TRUE(services_.signal_quality_changed(quality));
+    // A call comes after them on the same connection: once it is published,
+    // every quality before it has been seen, and only the call was read for.
+    services_.add_call(ModemCallState::ringing_in, ModemCallDirection::incoming, "+4930111");
+    ASSERT_TRUE(test::eventually([] { return call_count() == 1; }));
+    EXPECT_EQ(watcher.readings(), before + 1);
+    watcher.stop();
+}
+
 TEST_F(ModemBackend, ModemManagerComingAndGoingIsFollowed) {
     platform::ModemWatcher watcher(settings());
     watcher.start();
