@@ -2,6 +2,7 @@
 // name, joined by blanks ("call", "record", or nothing).
 #include <string>
 
+#include "platform/phone/telephony.h"
 #include "platform/system/process_signals.h"
 #include "platform/text/utf8.h"
 #include "screens/starter.h"
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     // A recording that outgrows the host's file-size limit must fail like a
     // full card, not end the process.
     platform::ignore_file_size_signal();
+    // The telephony's threads (a Linux phone's watcher) end when main does,
+    // before the statics they use are destroyed.
+    platform::TelephonyScope telephony;
     std::wstring command_line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
