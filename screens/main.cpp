@@ -2,6 +2,7 @@
 // name, joined by blanks ("call", "record", or nothing).
 #include <string>
 
+#include "platform/phone/telephony.h"
 #include "platform/shell/hardware_buttons.h"
 #include "platform/system/process_signals.h"
 #include "platform/text/utf8.h"
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     platform::ignore_file_size_signal();
     // A device's first run gives it the buttons a Pocket PC comes with.
     platform::make_default_buttons();
+    // The telephony's threads (a Linux phone's watcher) end when main does,
+    // before the statics they use are destroyed.
+    platform::TelephonyScope telephony;
     std::wstring command_line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

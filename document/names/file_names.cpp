@@ -44,6 +44,16 @@ std::wstring make_file_name(const std::wstring& folder, const std::wstring& name
         if (is_forbidden(c))
             c = L' ';
     }
+    // A name that starts with a dot is a hidden file on the host: the dots it
+    // starts with become blanks too, and an empty name one blank, so that no
+    // recording hides.
+    for (wchar_t& c : cut) {
+        if (c != L'.')
+            break;
+        c = L' ';
+    }
+    if (cut.empty())
+        cut = L" ";
 
     std::wstring path = os::join_path(folder, cut + dot_ext);
     for (unsigned n = 1; FileInfo(path).exists(); ++n) {

@@ -10,7 +10,9 @@
 //   and so that the file name (with room for a "~N") keeps to the host's 255
 //   bytes in UTF-8;
 // - the characters a file name cannot hold (< > : " / \ | ? *) and control
-//   characters become blanks;
+//   characters become blanks, and so do the dots that the name starts with,
+//   while an empty name becomes one blank: no name starts with a dot, which
+//   would hide the file on the host;
 // - while the path exists, "~1", "~2", ... go before the dot.
 std::wstring make_file_name(const std::wstring& folder, const std::wstring& name,
                             const std::wstring& ext);

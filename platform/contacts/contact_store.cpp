@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/contacts/phone_match.h"
 #include "platform/contacts/vcard.h"
 #include "platform/device/device_config.h"
 #include "platform/device/file_system.h"
@@ -53,42 +54,68 @@ ContactStore::ContactStore(const std::wstring& folder) {
     std::sort(files_.begin(), files_.end(), [](const std::wstring& a, const std::wstring& b) {
         return fold_case(a) < fold_case(b);
     });
+    counts_.assign(files_.size(), unknown_count);
 }
 
 bool ContactStore::find_by_phone(const std::wstring& number, std::uint32_t* id,
                                  std::wstring* name) const {
-    const std::string wanted = phone_digits(number);
-    if (wanted.empty())
+    if (phone_digits(number).empty())
         return false;
+    std::size_t best = 0;
+    std::uint32_t position = 0;
     for (std::size_t i = 0; i < files_.size(); ++i) {
-        for (const VCardContact& contact : read_contacts(files_[i])) {
+        const std::vector<VCardContact> contacts = read_contacts(files_[i]);
+        counts_[i] = contacts.size();
+        for (const VCardContact& contact : contacts) {
+            ++position;
             for (const std::wstring& phone : contact.phones) {
-                if (phone_digits(phone) != wanted)
+                // The closest match wins; of equals, the first.
+                const std::size_t match = phone_match(number, phone);
+                if (match <= best)
                     continue;
-                *id = std::uint32_t(i + 1);
+                best = match;
+                *id = position;
                 if (name)
                     *name = contact.name;
-                return true;
             }
         }
     }
-    return false;
+    return best > 0;
 }
 
 ContactStore::Picture ContactStore::picture(std::uint32_t id, std::size_t limit,
                                             std::vector<std::uint8_t>* out) const {
     out->clear();
-    if (id == 0 || id > files_.size())
+    if (id == 0)
         return Picture::none;
-    const std::vector<VCardContact> contacts = read_contacts(files_[id - 1]);
-    if (contacts.empty() || contacts.front().photo.empty())
-        return Picture::none;
-    const std::string& photo = contacts.front().photo;
-    if (base64_decoded_size(photo) > limit)
-        return Picture::too_large;
-    if (!decode_base64(photo, out) || out->empty())
-        return Picture::none;
-    return Picture::ok;
+    // The contact's file: the one whose contacts hold the position. Files not
+    // counted yet are read to count them.
+    std::size_t first = 1;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        std::vector<VCardContact> contacts;
+        if (counts_[i] == unknown_count) {
+            contacts = read_contacts(files_[i]);
+            counts_[i] = contacts.size();
+        }
+        if (id >= first + counts_[i]) {
+            first += counts_[i];
+            continue;
+        }
+        if (contacts.empty())
+            contacts = read_contacts(files_[i]);
+        // A file changed since it was counted may hold fewer contacts now.
+        if (id - first >= contacts.size())
+            return Picture::none;
+        const std::string& photo = contacts[id - first].photo;
+        if (photo.empty())
+            return Picture::none;
+        if (base64_decoded_size(photo) > limit)
+            return Picture::too_large;
+        if (!decode_base64(photo, out) || out->empty())
+            return Picture::none;
+        return Picture::ok;
+    }
+    return Picture::none;
 }
 
 ContactStore* open_contact_store() {

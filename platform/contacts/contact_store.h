@@ -12,9 +12,11 @@ namespace platform {
 // files are outside input: a file larger than max_file_bytes is passed over,
 // and a picture is decoded only after its decoded size was checked.
 //
-// A store is opened for one lookup: it lists the folder once, and the contact
-// ids it hands out (1, 2, ... in the order of the file names) name files of
-// that list. GUI thread; nothing is shared between stores.
+// A store is opened for one lookup: it lists the folder once. A contact's id
+// is its place among all the contacts of that list (1, 2, ... through the
+// files in the order of their names, and through each file's cards in their
+// order), so that a whole address book in one file gives each of its people
+// an id of their own. GUI thread; nothing is shared between stores.
 class ContactStore {
   public:
     static constexpr std::size_t max_file_bytes = 16u << 20;
@@ -22,8 +24,9 @@ class ContactStore {
     // The contacts of the device folder; a missing folder is an empty store.
     explicit ContactStore(const std::wstring& folder);
 
-    // The first contact (in file order) with a number of the same digits; false
-    // for a number without digits and when no contact has it.
+    // The contact with the number that matches it most closely (phone_match.h),
+    // of equals the first; false for a number without digits and when no
+    // contact has it.
     bool find_by_phone(const std::wstring& number, std::uint32_t* id, std::wstring* name) const;
 
     enum class Picture { ok, none, too_large };
@@ -35,7 +38,11 @@ class ContactStore {
     std::size_t file_count() const { return files_.size(); }
 
   private:
+    static constexpr std::size_t unknown_count = std::size_t(-1);
+
     std::vector<std::wstring> files_;  // device paths, sorted by name
+    // The contacts each file held when it was last read; unknown_count before.
+    mutable std::vector<std::size_t> counts_;
 };
 
 // The store as the program reaches it: the module "pimstore.dll" of the

@@ -1,5 +1,7 @@
 #include "platform/contacts/vcard.h"
 
+#include <iconv.h>
+
 #include <cctype>
 
 #include "platform/text/text_case.h"
@@ -18,10 +20,26 @@ bool starts_with_ignoring_case(const std::string& text, const std::string& prefi
     return text.size() >= prefix.size() && upper_ascii(text.substr(0, prefix.size())) == prefix;
 }
 
+// Whether the line's parameters (before its first ':' outside quotes) name the
+// quoted-printable encoding, "ENCODING=QUOTED-PRINTABLE" or 2.1's bare form.
+bool is_quoted_printable_line(const std::string& line) {
+    bool quoted = false;
+    size_t colon = 0;
+    for (; colon < line.size(); ++colon) {
+        if (line[colon] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[colon] == ':')
+            break;
+    }
+    return upper_ascii(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
 // The logical lines: a line that starts with a blank or a tab continues the
-// one before it, without that first character.
+// one before it, without that first character; a quoted-printable line that
+// ends in '=' (a soft line break) goes on with the whole next line.
 std::vector<std::string> unfolded_lines(const std::string& text) {
     std::vector<std::string> lines;
+    bool soft_break = false;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -30,11 +48,16 @@ std::vector<std::string> unfolded_lines(const std::string& text) {
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
+        if (soft_break) {
+            lines.back().pop_back();
+            lines.back() += line;
+        } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
             lines.back().append(line, 1, std::string::npos);
         } else {
             lines.push_back(std::move(line));
         }
+        soft_break = !lines.empty() && !lines.back().empty() && lines.back().back() == '=' &&
+                     is_quoted_printable_line(lines.back());
         start = end + 1;
     }
     return lines;
@@ -80,6 +103,7 @@ bool split_content_line(const std::string& line, ContentLine* out) {
     return true;
 }
 
+// The UTF-8 text, with its escapes (\n \, \; \\) undone.
 std::wstring unescaped(const std::string& value) {
     std::string out;
     for (size_t i = 0; i < value.size(); ++i) {
@@ -91,6 +115,98 @@ std::wstring unescaped(const std::string& value) {
         }
     }
     return from_utf8(out);
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The bytes of a quoted-printable value: "=XX" is the byte XX; an '=' that
+// starts no byte stays as it is, but for a last one (a soft break at the end).
+std::string quoted_printable_decoded(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '=' && i + 2 < value.size() && hex_value(value[i + 1]) >= 0 &&
+            hex_value(value[i + 2]) >= 0) {
+            out += char(hex_value(value[i + 1]) * 16 + hex_value(value[i + 2]));
+            i += 2;
+        } else if (!(value[i] == '=' && i + 1 == value.size())) {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+std::string latin1_to_utf8(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) append_utf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+// UTF-8 when the bytes are that, else ISO-8859-1, whose every byte is a
+// character: old phones wrote their own character set without naming it.
+std::string guessed_utf8(const std::string& bytes) {
+    std::wstring ignored;
+    return decode_utf8(bytes, &ignored) ? bytes : latin1_to_utf8(bytes);
+}
+
+// The bytes in the named character set as UTF-8; a set the host does not know,
+// or bytes not valid in it, as guessed_utf8 reads them.
+std::string charset_to_utf8(const std::string& bytes, const std::string& charset) {
+    if (charset.empty() || charset == "UTF-8" || charset == "UTF8" || bytes.empty())
+        return guessed_utf8(bytes);
+    if (charset == "ISO-8859-1" || charset == "LATIN1" || charset == "US-ASCII")
+        return latin1_to_utf8(bytes);
+    iconv_t converter = iconv_open("UTF-8", charset.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return guessed_utf8(bytes);
+    // One byte in is at most one character out: four bytes of UTF-8.
+    std::string out(bytes.size() * 4 + 4, '\0');
+    std::string in = bytes;
+    char* in_next = in.data();
+    size_t in_left = in.size();
+    char* out_next = out.data();
+    size_t out_left = out.size();
+    const size_t done = iconv(converter, &in_next, &in_left, &out_next, &out_left);
+    iconv_close(converter);
+    if (done == size_t(-1) || in_left != 0)
+        return guessed_utf8(bytes);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// A parameter's value ("CHARSET=UTF-8" gives "UTF-8" for "CHARSET"), without
+// quotes; empty when the parameter is missing.
+std::string param_value(const std::vector<std::string>& params, const std::string& name) {
+    for (const std::string& param : params) {
+        if (param.compare(0, name.size() + 1, name + "=") != 0)
+            continue;
+        std::string value = param.substr(name.size() + 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+    return std::string();
+}
+
+// The value as UTF-8 text: quoted-printable decoded and its character set
+// converted as 2.1 writes them; escapes are left for the caller.
+std::string value_text(const ContentLine& line) {
+    std::string bytes = line.value;
+    for (const std::string& param : line.params) {
+        if (param == "ENCODING=QUOTED-PRINTABLE" || param == "QUOTED-PRINTABLE") {
+            bytes = quoted_printable_decoded(bytes);
+            break;
+        }
+    }
+    return charset_to_utf8(bytes, param_value(line.params, "CHARSET"));
 }
 
 // The N property's components (family;given;additional;prefix;suffix) as
@@ -191,11 +307,11 @@ std::vector<VCardContact> parse_vcards(const std::string& text) {
                 contact.name = structured_name;
             inside = false;
         } else if (line.name == "FN") {
-            contact.name = unescaped(line.value);
+            contact.name = unescaped(value_text(line));
         } else if (line.name == "N") {
-            structured_name = name_from_components(line.value);
+            structured_name = name_from_components(value_text(line));
         } else if (line.name == "TEL") {
-            contact.phones.push_back(unescaped(line.value));
+            contact.phones.push_back(unescaped(value_text(line)));
         } else if (line.name == "PHOTO" && contact.photo.empty()) {
             contact.photo = photo_base64(line);
         }

@@ -7,8 +7,11 @@
 namespace platform {
 
 // One contact of a vCard file (versions 2.1, 3.0 and 4.0): folded lines are
-// joined, escaped values (\n \, \; \\) undone. The picture is kept as written
-// and decoded only on demand, after its decoded size was checked.
+// joined, escaped values (\n \, \; \\) undone. Names and numbers written as
+// 2.1 writes them are decoded: quoted-printable (with its soft line breaks) and
+// the CHARSET named; without one, UTF-8 when the bytes are that, else
+// ISO-8859-1. The picture is kept as written and decoded only on demand, after
+// its decoded size was checked.
 struct VCardContact {
     std::wstring name;                 // FN, else the N components joined by blanks
     std::vector<std::wstring> phones;  // every TEL value, as written

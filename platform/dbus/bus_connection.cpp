@@ -150,12 +150,13 @@ BusConnection::~BusConnection() {
 
 Variant BusConnection::call(const char* name, const char* path, const char* interface,
                             const char* method, GVariant* args, const char* reply_type,
-                            std::string* error) {
+                            std::string* error, BusStart start) {
     GError* failure = nullptr;
     GVariantType* type = reply_type ? g_variant_type_new(reply_type) : nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(connection_, name, path, interface, method, args,
-                                                  type, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                  timeout_ms_, nullptr, &failure);
+    GVariant* reply = g_dbus_connection_call_sync(
+        connection_, name, path, interface, method, args, type,
+        start == BusStart::on_demand ? G_DBUS_CALL_FLAGS_NONE : G_DBUS_CALL_FLAGS_NO_AUTO_START,
+        timeout_ms_, nullptr, &failure);
     if (type)
         g_variant_type_free(type);
     if (!reply && error)
@@ -166,9 +167,9 @@ Variant BusConnection::call(const char* name, const char* path, const char* inte
 }
 
 Variant BusConnection::property(const char* name, const char* path, const char* interface,
-                                const char* property, std::string* error) {
+                                const char* property, std::string* error, BusStart start) {
     Variant reply = call(name, path, "org.freedesktop.DBus.Properties", "Get",
-                         g_variant_new("(ss)", interface, property), "(v)", error);
+                         g_variant_new("(ss)", interface, property), "(v)", error, start);
     if (!reply)
         return nullptr;
     GVariant* value = nullptr;

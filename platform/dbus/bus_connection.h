@@ -25,6 +25,10 @@ using Variant = std::unique_ptr<GVariant, VariantUnref>;
 std::string system_bus_address();
 std::string session_bus_address();
 
+// Whether a call may have the bus start the service that owns the name, as
+// its activation file says: only for services meant to start on demand.
+enum class BusStart { never, on_demand };
+
 // One connection to a message bus. Every operation is bounded by the timeout
 // given at connect: a bus or a peer that is slow or never answers gives a
 // failure after it, never a hang. Calls may come from any thread.
@@ -40,12 +44,15 @@ class BusConnection {
 
     // Calls the method (args: a floating or owned tuple, consumed; null for
     // none) and gives its reply when the reply has the type reply_type (a tuple
-    // type such as "(ao)"); null, with the reason in *error, otherwise.
+    // type such as "(ao)"); null, with the reason in *error, otherwise. A name
+    // without an owner is a failure, unless start is on_demand and the bus can
+    // start its service (within the same timeout).
     Variant call(const char* name, const char* path, const char* interface, const char* method,
-                 GVariant* args, const char* reply_type, std::string* error);
+                 GVariant* args, const char* reply_type, std::string* error,
+                 BusStart start = BusStart::never);
     // The value of one property (the variant's content); null on failure.
     Variant property(const char* name, const char* path, const char* interface,
-                     const char* property, std::string* error);
+                     const char* property, std::string* error, BusStart start = BusStart::never);
     // Whether the name has an owner on the bus now (false on failure too).
     bool has_owner(const char* name, std::string* error);
     // False once the bus has gone away.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ const char* const kConfig =
     "<busconfig>\n"
     "  <type>session</type>\n"
     "  <listen>unix:path=@SOCKET@</listen>\n"
+    "  <servicedir>@SERVICES@</servicedir>\n"
     "  <auth>EXTERNAL</auth>\n"
     "  <policy context=\"default\">\n"
     "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
@@ -33,9 +35,12 @@ const char* const kConfig =
     "  </policy>\n"
     "</busconfig>\n";
 
-void remove_folder(const std::string& folder) {
+void remove_folder(const std::string& folder, const std::vector<std::string>& services) {
     if (folder.empty())
         return;
+    for (const std::string& name : services)
+        ::unlink((folder + "/services/" + name + ".service").c_str());
+    ::rmdir((folder + "/services").c_str());
     ::unlink((folder + "/bus.conf").c_str());
     ::unlink((folder + "/socket").c_str());
     ::rmdir(folder.c_str());
@@ -43,7 +48,7 @@ void remove_folder(const std::string& folder) {
 
 }  // namespace
 
-bool PrivateBus::start(int timeout_ms) {
+bool PrivateBus::start(int timeout_ms, const std::vector<BusService>& services) {
     stop();
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vellomir-bus-XXXXXX";
@@ -56,6 +61,25 @@ bool PrivateBus::start(int timeout_ms) {
     folder_ = name.data();
     std::string config = kConfig;
     config.replace(config.find("@SOCKET@"), 8, folder_ + "/socket");
+    config.replace(config.find("@SERVICES@"), 10, folder_ + "/services");
+    if (::mkdir((folder_ + "/services").c_str(), 0700) != 0) {
+        std::perror("private bus: mkdir");
+        stop();
+        return false;
+    }
+    for (const BusService& service : services) {
+        services_.push_back(service.name);
+        std::ofstream out(folder_ + "/services/" + service.name + ".service");
+        out << "[D-BUS Service]\nName=" << service.name << "\nExec=";
+        for (size_t i = 0; i < service.argv.size(); ++i) out << (i ? " " : "") << service.argv[i];
+        out << "\n";
+        if (!out) {
+            std::fprintf(stderr, "private bus: cannot write the service %s\n",
+                         service.name.c_str());
+            stop();
+            return false;
+        }
+    }
     {
         std::ofstream out(folder_ + "/bus.conf");
         out << config;
@@ -129,8 +153,9 @@ void PrivateBus::stop() {
         pid_ = -1;
     }
     address_.clear();
-    remove_folder(folder_);
+    remove_folder(folder_, services_);
     folder_.clear();
+    services_.clear();
 }
 
 }  // namespace platform

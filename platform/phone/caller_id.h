@@ -18,8 +18,8 @@ struct CallParty {
 };
 
 // The caller-id name that the phone reports for a call, as the handheld's phone
-// does it: the network's name when it gave one, else the name of the first
-// contact with the number (contact_store.h) in the device's contacts, else
+// does it: the network's name when it gave one, else the name of the contact
+// whose number matches it (contact_store.h) in the device's contacts, else
 // none. The contact is looked up once for a call: the call monitor asks about
 // the current call many times a second, and the answer stays that of the
 // moment the call was first asked about. Thread-safe.

@@ -474,6 +474,23 @@ bool FakePhoneServices::remove_call(const std::string& path) {
     return found;
 }
 
+bool FakePhoneServices::signal_quality_changed(std::uint32_t quality, int modem) {
+    bool found = false;
+    run([&](State& s) {
+        if (modem < 0 || static_cast<size_t>(modem) >= s.modems.size())
+            return;
+        found = true;
+        GVariantBuilder changed;
+        g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&changed, "{sv}", "SignalQuality",
+                              g_variant_new("(ub)", quality, TRUE));
+        s.emit(
+            s.system, s.modems[static_cast<size_t>(modem)], kProperties, "PropertiesChanged",
+            g_variant_new("(sa{sv}as)", "org.freedesktop.ModemManager1.Modem", &changed, nullptr));
+    });
+    return found;
+}
+
 void FakePhoneServices::set_silent(bool silent) {
     run([silent](State& s) {
         s.silent = silent;

@@ -44,6 +44,9 @@ class FakePhoneServices {
     bool set_call_state(const std::string& path, ModemCallState state);
     // The call goes, with CallDeleted and the changed "Calls".
     bool remove_call(const std::string& path);
+    // The modem's signal quality changes, with PropertiesChanged of its Modem
+    // interface, as ModemManager tells it many times a minute.
+    bool signal_quality_changed(std::uint32_t quality, int modem = 0);
     // While silent, no method call is answered (they are answered with an
     // error at stop).
     void set_silent(bool silent);

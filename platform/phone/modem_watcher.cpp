@@ -10,8 +10,7 @@ namespace platform {
 struct ModemWatcher::Loop {
     GMainContext* context = g_main_context_new();
     std::unique_ptr<BusConnection> bus;
-    guint signals = 0;
-    guint owner = 0;
+    std::vector<guint> signals;
     bool dirty = true;
     bool published = false;
     bool complained = false;
@@ -21,10 +20,9 @@ struct ModemWatcher::Loop {
 
     void drop_bus() {
         if (bus) {
-            g_dbus_connection_signal_unsubscribe(bus->raw(), signals);
-            g_dbus_connection_signal_unsubscribe(bus->raw(), owner);
+            for (guint id : signals) g_dbus_connection_signal_unsubscribe(bus->raw(), id);
         }
-        signals = owner = 0;
+        signals.clear();
         bus.reset();
     }
 };
@@ -33,8 +31,34 @@ namespace {
 
 void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
                gpointer data) {
-    // Which signal it was does not matter: the calls are read afresh.
+    // Which of them it was does not matter: the calls are read afresh.
     static_cast<bool*>(data)[0] = true;
+}
+
+// The signals that tell of calls: a call added or deleted, a call's state,
+// modems coming and going. ModemManager sends many more (signal quality,
+// registration, every property's change), none of which changes a call.
+struct Watched {
+    const char* sender;
+    const char* interface;
+    const char* member;
+    const char* path;
+    const char* arg0;
+};
+
+std::vector<Watched> watched_signals() {
+    return {
+        {modem_manager_name, modem_voice_interface, "CallAdded", nullptr, nullptr},
+        {modem_manager_name, modem_voice_interface, "CallDeleted", nullptr, nullptr},
+        {modem_manager_name, modem_call_interface, "StateChanged", nullptr, nullptr},
+        {modem_manager_name, "org.freedesktop.DBus.ObjectManager", "InterfacesAdded",
+         modem_manager_path, nullptr},
+        {modem_manager_name, "org.freedesktop.DBus.ObjectManager", "InterfacesRemoved",
+         modem_manager_path, nullptr},
+        // ModemManager's name changing hands: it started or ended.
+        {"org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+         "/org/freedesktop/DBus", modem_manager_name},
+    };
 }
 
 gboolean on_tick(gpointer) {
@@ -79,6 +103,11 @@ int ModemWatcher::publications() {
     return publications_;
 }
 
+int ModemWatcher::readings() {
+    MutexLock guard(mutex_);
+    return readings_;
+}
+
 int ModemWatcher::programs_started() {
     MutexLock guard(mutex_);
     return started_;
@@ -105,13 +134,10 @@ void ModemWatcher::run() {
             std::string error;
             loop.bus = BusConnection::connect(settings_.system_bus, settings_.timeout_ms, &error);
             if (loop.bus) {
-                loop.signals = g_dbus_connection_signal_subscribe(
-                    loop.bus->raw(), modem_manager_name, nullptr, nullptr, nullptr, nullptr,
-                    G_DBUS_SIGNAL_FLAGS_NONE, on_signal, &loop.dirty, nullptr);
-                loop.owner = g_dbus_connection_signal_subscribe(
-                    loop.bus->raw(), "org.freedesktop.DBus", "org.freedesktop.DBus",
-                    "NameOwnerChanged", "/org/freedesktop/DBus", modem_manager_name,
-                    G_DBUS_SIGNAL_FLAGS_NONE, on_signal, &loop.dirty, nullptr);
+                for (const Watched& w : watched_signals())
+                    loop.signals.push_back(g_dbus_connection_signal_subscribe(
+                        loop.bus->raw(), w.sender, w.interface, w.member, w.path, w.arg0,
+                        G_DBUS_SIGNAL_FLAGS_NONE, on_signal, &loop.dirty, nullptr));
                 loop.dirty = true;
             } else if (!loop.complained) {
                 std::fprintf(stderr, "phone: no system bus (%s): no calls\n", error.c_str());
@@ -136,6 +162,10 @@ void ModemWatcher::run() {
 
 void ModemWatcher::refresh() {
     Loop& loop = *loop_;
+    {
+        MutexLock guard(mutex_);
+        ++readings_;
+    }
     std::vector<ModemCall> calls;
     if (loop.bus) {
         std::string error;

@@ -20,10 +20,12 @@ struct ModemSettings {
 
 // Follows ModemManager's calls and publishes them as the phone state
 // (phone_state_publisher.h), so that the program registered for a talking call
-// starts when a call becomes active, as on the handheld. It listens to every
-// signal that ModemManager's name sends (calls added and deleted, state
-// changes, modems coming and going) and to the name changing hands, and reads
-// the calls afresh after each burst of them. Without a bus or without
+// starts when a call becomes active, as on the handheld. It listens to the
+// signals of ModemManager that tell of calls (calls added and deleted, a
+// call's state changing, modems coming and going) and to the name changing
+// hands, and reads the calls afresh after each burst of them; the many other
+// signals ModemManager sends (signal quality and the like) are not listened
+// to. Without a bus or without
 // ModemManager it publishes a phone with no call, says so once on standard
 // error, and tries the bus again every two seconds.
 class ModemWatcher {
@@ -41,6 +43,8 @@ class ModemWatcher {
     // and how many registered programs that started.
     int publications();
     int programs_started();
+    // How many times the calls were read.
+    int readings();
 
   private:
     struct Loop;
@@ -56,6 +60,7 @@ class ModemWatcher {
     bool stopping_ GUARDED_BY(mutex_) = false;
     int publications_ GUARDED_BY(mutex_) = 0;
     int started_ GUARDED_BY(mutex_) = 0;
+    int readings_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace platform

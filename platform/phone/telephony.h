@@ -166,6 +166,24 @@ Telephony& telephony();
 // back to the configured one.
 void set_telephony(Telephony* backend);
 
+// Stops what the configured backend does in the background (on a Linux phone,
+// the watcher that publishes ModemManager's calls as the phone state), so that
+// none of it runs while the process's statics are destroyed: a program calls
+// it before it returns from main, best through a TelephonyScope. The backend
+// answers calls afterwards as before, and one configured later watches
+// nothing. Also run at exit, for a program that ends another way.
+void stop_telephony();
+
+// stop_telephony when it goes: a program's main holds one, so that the
+// telephony's threads end before the program's statics go.
+class TelephonyScope {
+  public:
+    TelephonyScope() = default;
+    ~TelephonyScope() { stop_telephony(); }
+    TelephonyScope(const TelephonyScope&) = delete;
+    TelephonyScope& operator=(const TelephonyScope&) = delete;
+};
+
 // The backend that device.ini's [phone] backend names: "simulation" or
 // "modemmanager" as they stand; for "auto", "modemmanager" when ModemManager's
 // name has an owner on the system bus at that address (asked within

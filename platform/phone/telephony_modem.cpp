@@ -36,6 +36,10 @@ TelephonyModem::TelephonyModem(ModemSettings settings, bool watch)
 }
 
 TelephonyModem::~TelephonyModem() {
+    stop_watching();
+}
+
+void TelephonyModem::stop_watching() {
     if (watcher_)
         watcher_->stop();
 }
@@ -160,7 +164,7 @@ bool TelephonyModem::read_speaker_locked(bool* on) {
         return false;
     std::string error;
     Variant state = bus->property(call_audio_name, call_audio_path, kCallAudioInterface,
-                                  "SpeakerState", &error);
+                                  "SpeakerState", &error, BusStart::on_demand);
     if (!state || !g_variant_is_of_type(state.get(), G_VARIANT_TYPE_UINT32)) {
         std::fprintf(stderr, "phone: callaudiod: SpeakerState: %s\n",
                      state ? "not a number" : error.c_str());
@@ -194,7 +198,8 @@ TelResult TelephonyModem::phone_set_hook_switch(PhoneHandle phone, std::uint32_t
         std::string error;
         Variant reply =
             bus->call(call_audio_name, call_audio_path, kCallAudioInterface, "EnableSpeaker",
-                      g_variant_new("(b)", mode == phone_hook_mode_speaker), "(b)", &error);
+                      g_variant_new("(b)", mode == phone_hook_mode_speaker), "(b)", &error,
+                      BusStart::on_demand);
         gboolean done = FALSE;
         if (reply)
             g_variant_get(reply.get(), "(b)", &done);

@@ -32,7 +32,9 @@ extern const char* const call_audio_path;  // "/org/mobian_project/CallAudio"
 //
 // One phone device: its speaker hook switch calls callaudiod's EnableSpeaker
 // and then publishes the hardware state "Speaker" as callaudiod's SpeakerState
-// tells it.
+// tells it. callaudiod is started on demand (Debian ships it with a D-Bus
+// activation file only), so the calls to it may have the session bus start it;
+// ModemManager, a system service, is never started by them.
 //
 // A bus or a service that is missing, slow or answering errors gives what a
 // phone with no call gives (the queries fail as for a call that has gone, the
@@ -44,6 +46,9 @@ class TelephonyModem : public TelephonyHandles {
     // lives.
     explicit TelephonyModem(ModemSettings settings, bool watch = false);
     ~TelephonyModem() override;
+
+    // Ends the watcher (waiting for its thread); the backend answers on.
+    void stop_watching();
 
     // Whether callaudiod says the speaker is on; false when it cannot be asked.
     bool speaker_on();

@@ -41,7 +41,7 @@ TEST_F(FileNames, NamesNeverLeaveTheirFolder) {
     const std::vector<Case> cases = {
         {L"<>:\"/\\|?*", L"         .mp3"},
         {L"/..", L" ...mp3"},
-        {L"..\\..\\Windows\\x", L".. .. Windows x.mp3"},
+        {L"..\\..\\Windows\\x", L"   .. Windows x.mp3"},
         {std::wstring(L"a\nb\rc\td") + wchar_t(0) + L"e" + wchar_t(0x1B) + wchar_t(0x7F),
          L"a b c d e  .mp3"},
         {L"Иван Петров", L"Иван Петров.mp3"},
@@ -50,6 +50,22 @@ TEST_F(FileNames, NamesNeverLeaveTheirFolder) {
         const std::wstring path = make_file_name(L"\\My Documents\\R", c.name, L"mp3");
         EXPECT_EQ(path, L"\\My Documents\\R\\" + c.file);
         EXPECT_EQ(os::folder_part(path), L"\\My Documents\\R\\");
+    }
+}
+
+TEST_F(FileNames, NoNameMakesAHiddenFile) {
+    // A name starting with dots would hide the recording on the host.
+    struct Case {
+        std::wstring name, file;
+    };
+    const std::vector<Case> cases = {
+        {L".", L" .mp3"}, {L"...", L"   .mp3"},         {L". .", L"  ..mp3"},   {L"  ", L"  .mp3"},
+        {L"", L" .mp3"},  {L".bashrc", L" bashrc.mp3"}, {L"a.b.", L"a.b..mp3"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = make_file_name(L"\\My Documents\\R", c.name, L"mp3");
+        EXPECT_EQ(path, L"\\My Documents\\R\\" + c.file);
+        EXPECT_NE(os::file_name(path)[0], L'.');
     }
 }
 
@@ -63,7 +79,7 @@ TEST_F(FileNames, LongNamesAreCut) {
     EXPECT_EQ(path, folder + L"\\" + std::wstring(221, L'n') + L".mp3");
     EXPECT_EQ(make_file_name(folder, std::wstring(300, L'n'), L"mp3").size(), 250u);
     EXPECT_EQ(make_file_name(std::wstring(300, L'f'), L"name", L"mp3"),
-              std::wstring(300, L'f') + L"\\.mp3");
+              std::wstring(300, L'f') + L"\\ .mp3");
 }
 
 TEST_F(FileNames, ALongCyrillicNameStillMakesAFile) {

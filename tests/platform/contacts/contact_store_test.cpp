@@ -21,7 +21,7 @@ class Contacts : public ::testing::Test {
     test::TempDevice device_;
 };
 
-TEST_F(Contacts, NumbersAreComparedByTheirDigits) {
+TEST_F(Contacts, NumbersMatchAsAPhoneMatchesThem) {
     const ContactStore store(L"\\Contacts");
     EXPECT_EQ(store.file_count(), 2u);
     struct Case {
@@ -34,7 +34,8 @@ TEST_F(Contacts, NumbersAreComparedByTheirDigits) {
         {L"15551234567", true, L"Anna"},
         {L"1-555-123-4567", true, L"Anna"},
         {L"5550100", true, L"Bob"},
-        {L"5551234567", false, L""},
+        {L"5551234567", true, L"Anna"},  // the national form
+        {L"5551234568", false, L""},
         {L"999", false, L""},  // not a .vcf
         {L"", false, L""},
         {L"private", false, L""},
@@ -72,6 +73,45 @@ TEST_F(Contacts, PicturesAreBoundedBeforeTheyAreDecoded) {
     EXPECT_EQ(store.picture(id, 200000, &bytes), ContactStore::Picture::none);
     EXPECT_EQ(store.picture(0, 200000, &bytes), ContactStore::Picture::none);
     EXPECT_EQ(store.picture(99, 200000, &bytes), ContactStore::Picture::none);
+}
+
+TEST_F(Contacts, AnAddressBookInOneFileGivesEachContactItsOwnPicture) {
+    // Exported as one file, as phones do; Anna has no picture. The closest
+    // match wins over an earlier contact: the whole number over the one with
+    // only the subscriber's number, and that number written alike over it.
+    test::write_contact(device_, "book.vcf",
+                        test::vcard("Anna", "+49 171 1111111") +
+                            test::vcard("Bob", "+49 171 2222222", "BOB") +
+                            test::vcard("Bob's office", "2222222", "OFFICE") +
+                            test::vcard("Carl", "0171 3333333", "CARL"));
+    struct Case {
+        std::wstring number;
+        std::wstring name;
+        ContactStore::Picture result;
+        std::string picture;
+    };
+    const std::vector<Case> cases = {
+        {L"+491711111111", L"Anna", ContactStore::Picture::none, ""},
+        {L"+491712222222", L"Bob", ContactStore::Picture::ok, "BOB"},
+        {L"0171 2222222", L"Bob", ContactStore::Picture::ok, "BOB"},
+        {L"2222222", L"Bob's office", ContactStore::Picture::ok, "OFFICE"},
+        {L"0049 171 3333333", L"Carl", ContactStore::Picture::ok, "CARL"},
+        {L"555-0100", L"Bob", ContactStore::Picture::ok, "BOBPICTURE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number.begin(), c.number.end()));
+        std::uint32_t id = 0;
+        std::wstring name;
+        const ContactStore store(L"\\Contacts");
+        ASSERT_TRUE(store.find_by_phone(c.number, &id, &name));
+        EXPECT_EQ(name, c.name);
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(store.picture(id, 200000, &bytes), c.result);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.picture);
+        // A store that did not look the number up finds the same contact by its id.
+        EXPECT_EQ(ContactStore(L"\\Contacts").picture(id, 200000, &bytes), c.result);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.picture);
+    }
 }
 
 TEST_F(Contacts, OversizedFilesAndFoldersArePassedOver) {

@@ -40,6 +40,44 @@ TEST(VCard, ReadsVersionsThreeAndFour) {
     EXPECT_EQ(contacts[1].photo, "SGVsbG8=");
 }
 
+TEST(VCard, ReadsNamesAsVersionTwoOneWritesThem) {
+    // Phones export 2.1: quoted-printable values in a character set of their own.
+    struct Case {
+        std::string lines;
+        std::wstring name;
+    };
+    const std::vector<Case> cases = {
+        {"FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BCller", L"Jürgen Müller"},
+        {"FN;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:J=c3=bcrgen", L"Jürgen"},
+        // Soft line breaks, one of them inside a character; a blank after one
+        // is text.
+        {"FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=\r\n=BCrgen=\r\n M=C3=BCller",
+         L"Jürgen Müller"},
+        // N when FN is missing, its parts in their order.
+        {"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;", L"Jürgen Müller"},
+        {"N;QUOTED-PRINTABLE;CHARSET=ISO-8859-1:M=FCller;J=FCrgen", L"Jürgen Müller"},
+        {"FN;CHARSET=ISO-8859-1:M\xfcller", L"Müller"},
+        {"FN;CHARSET=\"windows-1252\";QUOTED-PRINTABLE:=80 5", L"€ 5"},
+        // No character set, or one not known: UTF-8 when it is that, else Latin-1.
+        {"FN:M\xfcller", L"Müller"},
+        {"FN;CHARSET=X-NONE:M\xc3\xbcller", L"Müller"},
+        // An '=' that starts no byte stays.
+        {"FN;ENCODING=QUOTED-PRINTABLE:a=zz=3", L"a=zz=3"},
+        // Without the encoding, '=' is text and a line ending in it is no break.
+        {"FN:a=\r\nNOTE:b", L"a="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const auto contacts =
+            platform::parse_vcards("BEGIN:VCARD\r\nVERSION:2.1\r\n" + c.lines +
+                                   "\r\nTEL;CELL:+49 171 1234567\r\nEND:VCARD\r\n");
+        ASSERT_EQ(contacts.size(), 1u);
+        EXPECT_EQ(contacts[0].name, c.name);
+        ASSERT_EQ(contacts[0].phones.size(), 1u);
+        EXPECT_EQ(contacts[0].phones[0], L"+49 171 1234567");
+    }
+}
+
 TEST(VCard, MalformedTextGivesWhatCanBeRead) {
     const std::vector<std::pair<std::string, size_t>> cases = {
         {"", 0},

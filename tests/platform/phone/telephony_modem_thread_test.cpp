@@ -1,11 +1,17 @@
 #include "platform/phone/telephony_modem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dbus/private_bus.h"
@@ -17,6 +23,8 @@
 #include "tests/support/temp_device.h"
 #include "tests/support/vcards.h"
 #include "tests/support/wait.h"
+
+extern char** environ;
 
 namespace {
 
@@ -143,6 +151,31 @@ std::uint32_t status() {
 }
 bool talking() {
     return (status() & platform::phone_status_talking) != 0;
+}
+
+// Runs the program (by argument vector, its output to /dev/null) and gives its
+// exit code; -1 when it ended by a signal, and -2 when it had not ended after a
+// minute (a hang at exit), killed then.
+int run_bounded(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -3;
+    int status = 0;
+    if (!test::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60.0)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -2;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A device, a system and a session bus of their own, and the fake services on
@@ -361,6 +394,24 @@ TEST_F(ModemBackend, SignalsOfCallsAddedChangedAndDeletedArePublished) {
     EXPECT_EQ(read_line(phone).called, L"0301234");
 }
 
+TEST_F(ModemBackend, OnlySignalsOfCallsMakeTheCallsBeReadAgain) {
+    ASSERT_TRUE(start_services());
+    platform::ModemWatcher watcher(settings());
+    watcher.start();
+    ASSERT_TRUE(test::eventually([&] { return watcher.publications() == 1; }));
+    const int before = watcher.readings();
+    // A modem tells its signal quality often; one quality after another, each
+    // on its way before the next.
+    for (std::uint32_t quality = 10; quality < 30; ++quality)
+        ASSERT_TRUE(services_.signal_quality_changed(quality));
+    // A call comes after them on the same connection: once it is published,
+    // every quality before it has been seen, and only the call was read for.
+    services_.add_call(ModemCallState::ringing_in, ModemCallDirection::incoming, "+4930111");
+    ASSERT_TRUE(test::eventually([] { return call_count() == 1; }));
+    EXPECT_EQ(watcher.readings(), before + 1);
+    watcher.stop();
+}
+
 TEST_F(ModemBackend, ModemManagerComingAndGoingIsFollowed) {
     platform::ModemWatcher watcher(settings());
     watcher.start();
@@ -449,6 +500,57 @@ TEST_F(ModemBackend, TheSpeakerIsSwitchedAndReadBack) {
     EXPECT_EQ(phone.phone_close(handle), platform::tel_ok);
     EXPECT_EQ(phone.phone_shutdown(app), platform::tel_ok);
     EXPECT_EQ(phone.open_handles(), 0);
+}
+
+TEST_F(ModemBackend, AProgramEndsCleanlyWhileTheCallsChange) {
+    // The recorder quits as a call ends, while ModemManager sends a burst of
+    // signals: the watcher must be gone before the program's statics are.
+    device_.write_device_ini("[phone]\nbackend = modemmanager\n");
+    ASSERT_TRUE(start_services());
+    std::atomic<bool> done{false};
+    std::thread calls([&] {
+        while (!done) {
+            std::string call = services_.add_call(ModemCallState::ringing_in,
+                                                  ModemCallDirection::incoming, "+4930111");
+            services_.set_call_state(call, ModemCallState::active);
+            services_.set_call_state(call, ModemCallState::terminated);
+            services_.remove_call(call);
+        }
+    });
+    for (int run = 0; run < 50; ++run) {
+        const int code = run_bounded(
+            {VELLOMIR_TELEPHONY_EXIT_PROBE, device_.root(), system_.address(), session_.address()});
+        EXPECT_EQ(code, 0) << "run " << run;
+        if (code != 0)
+            break;
+    }
+    done = true;
+    calls.join();
+}
+
+TEST(ModemBackendOnDemand, CallaudiodIsStartedByTheSpeakerSwitch) {
+    // No callaudiod runs; the session bus knows how to start it, as Debian's
+    // activation file tells the user's bus.
+    test::TempDevice device;
+    platform::PrivateBus system, session;
+    ASSERT_TRUE(system.start());
+    ASSERT_TRUE(session.start(5000, {{platform::call_audio_name, {VELLOMIR_CALL_AUDIO_PROBE}}}));
+    platform::TelephonyModem phone({system.address(), session.address(), 5000});
+    platform::PhoneAppHandle app = 0;
+    std::uint32_t devices = 0, version = 0x20000;
+    ASSERT_EQ(phone.phone_initialize(L"Vellomir", platform::phone_initialize_use_event, &app,
+                                     &devices, &version),
+              platform::tel_ok);
+    platform::PhoneHandle handle = 0;
+    ASSERT_EQ(phone.phone_open(app, 0, version, platform::phone_privilege_owner, &handle),
+              platform::tel_ok);
+    EXPECT_EQ(phone.phone_set_hook_switch(handle, platform::phone_hook_device_speaker,
+                                          platform::phone_hook_mode_speaker),
+              platform::tel_ok);
+    EXPECT_TRUE(phone.speaker_on());
+    EXPECT_EQ(state_number(platform::hardware_state_key, L"Speaker"), 1u);
+    phone.phone_close(handle);
+    phone.phone_shutdown(app);
 }
 
 // Which failure leaves the phone without its services.
