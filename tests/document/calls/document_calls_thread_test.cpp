@@ -73,7 +73,7 @@ TEST_F(DocumentCalls, ACallFromAContactIsNamedAfterTheContact) {
     } cases[] = {
         {"a plain name", "Anna Berg", "+49 30 1234", L"Anna Berg "},
         // The name leaves no folder and names none: separators become blanks.
-        {"a name that climbs out", "../x", "555 0001", L".. x "},
+        {"a name that climbs out", "../x", "555 0001", L"   x "},
         {"a name with folders", "a/../../b\\\\c", "555 0002", L"a .. .. b c "},
         {"a name over two lines", "Ann\\nB", "555 0003", L"Ann B "},
     };

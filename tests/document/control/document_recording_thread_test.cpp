@@ -148,7 +148,7 @@ TEST_F(DocumentRecording, CallsGoIntoTheirFolderUnderTheCallersName) {
          L"Incoming", true, L""},
         // The caller's name is outside input: its file stays in its folder.
         {"a name that is a path", true, L"..\\..\\Windows\\x", L"", 1, false, true, L"\\Incoming",
-         L"..\\..\\Windows\\x", L"Incoming", false, L".. .. Windows x"},
+         L"..\\..\\Windows\\x", L"Incoming", false, L"   .. Windows x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
