@@ -287,7 +287,9 @@ int TextElement::layout_wrapped(int y0) {
             first = int(runs_.size());
         }
     }
-    if (x != 0)
+    // Runs since the last line ends form the last line, even when they take
+    // no width (characters without advance after a line feed).
+    if (first < int(runs_.size()))
         end_line(x, h);
     if (!runs_.empty() && runs_.back()->word->newlines) {
         const TextRun& last = *runs_.back();

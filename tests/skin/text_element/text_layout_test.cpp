@@ -66,6 +66,9 @@ TEST(TextLayout, WrappedLinesBreakBetweenWordsAndAtLineFeeds) {
         {HALIGN_LEFT, true, 40, L"a\n", {L"[a] 2x4", L"[] 0x4"}, 8},
         {HALIGN_LEFT, true, 40, L"\nab", {L"[] 0x4", L"[ab] 4x4"}, 8},
         {HALIGN_LEFT, true, 7, L"ab cd", {L"[ab] 6x4", L"[cd] 4x4"}, 8},
+        // A last line of characters without width is a line all the same.
+        {HALIGN_LEFT, true, 40, L"a\n\x1b", {L"[a] 2x4", L"[\x1b] 0x4"}, 8},
+        {HALIGN_LEFT, true, 40, L"a\n\n\x1f", {L"[a] 2x4", L"[] 0x4", L"[\x1f] 0x4"}, 12},
     };
     for (const auto& c : cases) check(c);
 }
