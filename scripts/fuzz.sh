@@ -31,6 +31,7 @@ case $seconds in '' | *[!0-9]*)
   ;;
 esac
 
+./scripts/install-deps.sh
 build=build/fuzz
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -74,11 +75,18 @@ run_one() {
     -artifact_prefix="$crashes" "$corpus" >"$log" 2>&1 || status=$?
   echo "$status" >"$build/logs/$name.status"
 }
-export -f run_one max_len
-export build seconds
 
 echo "== running ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
-printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
+running=0
+for name in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_one "$name" &
+  running=$((running + 1))
+done
+wait
 
 failed=0
 printf '%-16s %12s  %s\n' target executions result
