@@ -15,6 +15,22 @@ if(VELLOMIR_THREAD_SAFETY)
   set(VELLOMIR_WARNINGS -Wthread-safety -Werror=thread-safety)
 endif()
 
+# The libFuzzer build: every fuzz target linked with libFuzzer's own driver
+# for a long, coverage-guided search (scripts/fuzz.sh), and everything it
+# links built with coverage counters, AddressSanitizer and
+# UndefinedBehaviorSanitizer, any finding fatal. A build of its own.
+if(VELLOMIR_LIBFUZZER)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VELLOMIR_LIBFUZZER needs Clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  if(NOT VELLOMIR_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "VELLOMIR_LIBFUZZER brings its own sanitizers: leave VELLOMIR_SANITIZE empty")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
 if(VELLOMIR_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
@@ -78,20 +94,32 @@ endfunction()
 # real entry point). It is linked with tests/fuzz/fuzz_driver.cpp into fuzz_NAME,
 # and the test fuzz_NAME runs the seeds in tests/fuzz/corpus/NAME/ and a fixed,
 # seeded number of mutations of them (1000 unless told), in every build, so that
-# the sanitizer builds run them too.
+# the sanitizer builds run them too. In the libFuzzer build fuzz_NAME is linked
+# with libFuzzer instead, and its test runs each seed once.
 function(vellomir_fuzz_target name)
   cmake_parse_arguments(ARG "" "MUTATIONS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_MUTATIONS)
     set(ARG_MUTATIONS 1000)
   endif()
-  if(NOT TARGET fuzz_driver)
-    add_library(fuzz_driver STATIC ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
-    target_compile_options(fuzz_driver PRIVATE ${VELLOMIR_WARNINGS})
+  set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  if(NOT TARGET fuzz_targets)
+    add_custom_target(fuzz_targets)
   endif()
   add_executable(fuzz_${name} ${ARG_SOURCES})
+  add_dependencies(fuzz_targets fuzz_${name})
   target_compile_options(fuzz_${name} PRIVATE ${VELLOMIR_WARNINGS})
-  target_link_libraries(fuzz_${name} PRIVATE fuzz_driver ${ARG_DEPS} test_fixtures)
-  add_test(NAME fuzz_${name}
-    COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name} ${ARG_MUTATIONS} 1)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS} test_fixtures)
+  if(VELLOMIR_LIBFUZZER)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    file(GLOB seeds CONFIGURE_DEPENDS ${corpus}/*)
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${seeds})
+  else()
+    if(NOT TARGET fuzz_driver)
+      add_library(fuzz_driver STATIC ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
+      target_compile_options(fuzz_driver PRIVATE ${VELLOMIR_WARNINGS})
+    endif()
+    target_link_libraries(fuzz_${name} PRIVATE fuzz_driver)
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${corpus} ${ARG_MUTATIONS} 1)
+  endif()
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 120)
 endfunction()

@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config git clang-format-14
-  # Clang checks the lock annotations (its thread-safety analysis).
-  clang
+  # Clang checks the lock annotations (its thread-safety analysis), and links
+  # the fuzz targets with its libFuzzer for scripts/fuzz.sh.
+  clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev libmad0-dev libgsm1-dev libmpcdec-dev libvorbisidec-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev

@@ -190,15 +190,15 @@ int TextElement::layout_right_line(int y0) {
         while (k < len && c->caret_x[size_t(k)] < c->width - r) ++k;
         const int keep = len - k - 1;
         if (keep > 0) {
-            add_run(c, ci, 0, c->text.substr(size_t(len - keep)), true);
+            add_run(c, ci, len - keep, c->text.substr(size_t(len - keep)), true);
             height = std::max(height, runs_.back()->height);
             descent = std::max(descent, c->descent);
             tail_kept = true;
         } else if (c->spaces) {
-            add_run(c, ci, 0, std::wstring(), true);
+            add_run(c, ci, len, std::wstring(), true);
         }
     } else if (c->spaces && room > 0) {
-        add_run(c, ci, 0, std::wstring(), true);
+        add_run(c, ci, int(c->text.size()), std::wstring(), true);
     }
     const int after_index = after == c ? ci : ci + 1;
     whole(after, after_index);
@@ -287,7 +287,9 @@ int TextElement::layout_wrapped(int y0) {
             first = int(runs_.size());
         }
     }
-    if (x != 0)
+    // Runs since the last line ends form the last line, even when they take
+    // no width (characters without advance after a line feed).
+    if (first < int(runs_.size()))
         end_line(x, h);
     if (!runs_.empty() && runs_.back()->word->newlines) {
         const TextRun& last = *runs_.back();

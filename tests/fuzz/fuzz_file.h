@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +24,14 @@ inline std::wstring input_file(const std::uint8_t* data, std::size_t size) {
 inline void check_bounded(std::size_t chunks, std::size_t limit) {
     if (chunks > limit)
         std::abort();
+}
+
+// Ends the run, saying which property of the target did not hold.
+inline void expect(bool holds, const char* property) {
+    if (!holds) {
+        std::fprintf(stderr, "fuzz: does not hold: %s\n", property);
+        std::abort();
+    }
 }
 
 }  // namespace fuzz

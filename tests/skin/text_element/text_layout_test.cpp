@@ -57,6 +57,22 @@ TEST(TextLayout, RightAlignedLineShowsTheEndAfterAnEllipsis) {
         {HALIGN_RIGHT, false, 1, L"abc", {}, 0},
     };
     for (const auto& c : cases) check(c);
+
+    // What is kept of the cut word starts where it stands in the word, so a
+    // caret in it finds its characters; a run of its blank alone starts after
+    // its text.
+    const struct {
+        int width;
+        int offset;
+    } kept[] = {{10, 5}, {12, 4}, {8, 6}};
+    for (const auto& k : kept) {
+        TextFixture f;
+        f.style(HALIGN_RIGHT, false);
+        f.text->set_text(L"abcdef gh");
+        f.place(k.width, 40);
+        ASSERT_EQ(f.text->runs().size(), 3u) << k.width;
+        EXPECT_EQ(f.text->runs()[1]->offset, k.offset) << k.width;
+    }
 }
 
 TEST(TextLayout, WrappedLinesBreakBetweenWordsAndAtLineFeeds) {
@@ -66,6 +82,9 @@ TEST(TextLayout, WrappedLinesBreakBetweenWordsAndAtLineFeeds) {
         {HALIGN_LEFT, true, 40, L"a\n", {L"[a] 2x4", L"[] 0x4"}, 8},
         {HALIGN_LEFT, true, 40, L"\nab", {L"[] 0x4", L"[ab] 4x4"}, 8},
         {HALIGN_LEFT, true, 7, L"ab cd", {L"[ab] 6x4", L"[cd] 4x4"}, 8},
+        // A last line of characters without width is a line all the same.
+        {HALIGN_LEFT, true, 40, L"a\n\x1b", {L"[a] 2x4", L"[\x1b] 0x4"}, 8},
+        {HALIGN_LEFT, true, 40, L"a\n\n\x1f", {L"[a] 2x4", L"[] 0x4", L"[\x1f] 0x4"}, 12},
     };
     for (const auto& c : cases) check(c);
 }
