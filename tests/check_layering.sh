@@ -13,7 +13,7 @@ set -u
 root=$1
 map=$root/docs/architecture.md
 libraries=(platform core audio document skin screens setup tools)
-ordered_libraries=()
+ordered_libraries=(skin)
 status=0
 
 fail() {
