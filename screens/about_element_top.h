@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
 #include "skin/list/vlist.h"
 
 class AboutContainer;

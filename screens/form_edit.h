@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "skin/framework/element_listeners.h"
-#include "skin/framework/skin_listener.h"
-#include "skin/input/form.h"
+#include "skin/elements/element_listeners.h"
+#include "skin/elements/form.h"
+#include "skin/store/skin_listener.h"
 
 class ButtonElement;
 class EditElement;

@@ -19,9 +19,9 @@
 #include "screens/screen_support.h"
 #include "skin/app/application.h"
 #include "skin/elements/button_element.h"
+#include "skin/framework/menu_item.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/list/vlist.h"
-#include "skin/menu/menu_item.h"
 #include "skin/store/properties_impl.h"
 #include "skin/text_element/text_element.h"
 

@@ -11,12 +11,12 @@
 #include "screens/keyboard_listener.h"
 #include "screens/reload_skin_form.h"
 #include "skin/app/application_menu_host.h"
-#include "skin/framework/element_listeners.h"
-#include "skin/framework/skin_listener.h"
-#include "skin/input/form.h"
+#include "skin/elements/element_listeners.h"
+#include "skin/elements/form.h"
 #include "skin/menu/menu_container.h"
 #include "skin/render/geometry.h"
 #include "skin/render/picture.h"
+#include "skin/store/skin_listener.h"
 
 class ButtonElement;
 class FormConfirmation;

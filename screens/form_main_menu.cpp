@@ -15,8 +15,8 @@
 #include "screens/quick_record.h"
 #include "screens/screen_support.h"
 #include "skin/app/application.h"
+#include "skin/framework/menu_item.h"
 #include "skin/language/language_choice.h"
-#include "skin/menu/menu_item.h"
 #include "skin/store/properties_impl.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "core/base/types.h"
 #include "document/document/document_listener.h"
 #include "skin/app/application_menu_host.h"
-#include "skin/framework/element_listeners.h"
-#include "skin/framework/skin_listener.h"
-#include "skin/input/form.h"
+#include "skin/elements/element_listeners.h"
+#include "skin/elements/form.h"
 #include "skin/menu/menu_container.h"
+#include "skin/store/skin_listener.h"
 
 class Document;
 class FormEdit;

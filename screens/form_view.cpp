@@ -16,8 +16,8 @@
 #include "skin/elements/button_element.h"
 #include "skin/elements/image.h"
 #include "skin/elements/progress_bar.h"
+#include "skin/framework/menu_item.h"
 #include "skin/framework/skin_exceptions.h"
-#include "skin/menu/menu_item.h"
 #include "skin/store/properties_impl.h"
 #include "skin/text_element/text_element.h"
 

@@ -4,8 +4,8 @@
 
 #include "screens/keyboard_listener.h"
 #include "skin/elements/button_element.h"
+#include "skin/elements/form.h"
 #include "skin/framework/skin_exceptions.h"
-#include "skin/input/form.h"
 
 KeyboardContainer::KeyboardContainer(PropertiesImpl* store, KeyboardListener* listener)
     : listener_(listener), store_(store) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
 
 class Element;
 class Form;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/keys/hardware_key.h"
-#include "skin/framework/element_listeners.h"
-#include "skin/framework/skin_listener.h"
-#include "skin/input/form.h"
+#include "skin/elements/element_listeners.h"
+#include "skin/elements/form.h"
 #include "skin/render/geometry.h"
+#include "skin/store/skin_listener.h"
 
 class ButtonElement;
 class VList;

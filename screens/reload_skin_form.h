@@ -1,7 +1,7 @@
 #pragma once
 
-#include "skin/framework/skin_listener.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
+#include "skin/store/skin_listener.h"
 
 // Shown as a popup for one frame after the language changed: its first
 // update rebuilds every screen from the store and closes it, so the rebuild

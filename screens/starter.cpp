@@ -7,7 +7,7 @@
 #include "platform/time/clock.h"
 #include "screens/form_main.h"
 #include "skin/app/application.h"
-#include "skin/elements/element_types.h"
+#include "skin/app/element_types.h"
 #include "skin/framework/skin_exceptions.h"
 #include "skin/language/language_choice.h"
 
@@ -132,7 +132,7 @@ void Starter::show_main_screen() {
     doc.load_secondary_things();
 }
 
-void Starter::on_other_instance_started(const std::wstring& command_line) {
+bool Starter::on_other_instance_started(const std::wstring& command_line) {
     os::log() << "on_other_instance_started:" << command_line << "\n";
     Document& doc = document();
     doc.on_command(command_line);
@@ -141,6 +141,7 @@ void Starter::on_other_instance_started(const std::wstring& command_line) {
         application().restore();
         doc.started_for_call = false;
     }
+    return true;
 }
 
 bool Starter::can_close() {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/active/timer.h"
+#include "skin/elements/form.h"
 #include "skin/framework/application_listener.h"
-#include "skin/input/form.h"
 #include "skin/store/properties_impl.h"
 
 class FormMain;
@@ -33,7 +33,8 @@ class Starter : public ApplicationListener, public TimerListener {
     Starter(const Starter&) = delete;
     Starter& operator=(const Starter&) = delete;
 
-    void on_other_instance_started(const std::wstring& command_line) override;
+    // Restores the window itself, except for a call handed over.
+    bool on_other_instance_started(const std::wstring& command_line) override;
     // False while a recording runs.
     bool can_close() override;
     void on_display_changed() override;

@@ -12,8 +12,8 @@
 set -u
 root=$1
 map=$root/docs/architecture.md
-libraries=(platform core audio document skin screens setup tools)
-ordered_libraries=()
+libraries=(platform core audio document skin skin_tools screens setup tools)
+ordered_libraries=(skin)
 status=0
 
 fail() {
@@ -44,7 +44,7 @@ declare -A allowed
 while IFS='|' read -r _ folder _ includes _; do
   folder=$(echo "$folder" | tr -d ' /')
   allowed[$folder]=" $(echo "$includes" | tr -d ',') "
-done < <(grep -E '^\| [a-z]+/ \|.*\|.*\|$' "$map")
+done < <(grep -E '^\| [a-z_]+/ \|.*\|.*\|$' "$map")
 
 for lib in "${libraries[@]}"; do
   [ -d "$root/$lib" ] || continue

@@ -59,5 +59,10 @@ mkdir -p "$work/tree/setup"
 printf '#include "core/base/a.h"\n' >"$work/tree/setup/s.cpp"
 expect_fault "a library missing from the map" "setup/ has no row in the folder table"
 
+clean_tree
+printf '#include "skin/app/application.h"\n' >>"$work/tree/skin/render/b.cpp"
+expect_fault "a skin room including a room listed after it" \
+  "skin/render/ may include only rooms listed before it, not skin/app/"
+
 [ $status -eq 0 ] && echo "layering check: live"
 exit $status

@@ -27,3 +27,9 @@ void ApplicationMenuHost::layout_to_screen(Form* form) {
     if (Application* app = Application::instance())
         app->layout_form(form);
 }
+
+std::optional<int> ApplicationMenuHost::client_height() const {
+    if (const Application* app = Application::instance())
+        return app->client_rect().rect.h;
+    return std::nullopt;
+}

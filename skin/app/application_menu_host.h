@@ -16,6 +16,8 @@ class ApplicationMenuHost : public MenuHost {
     void show_form(Form* form, bool popup) override;
     void close_form(Form* form) override;
     void layout_to_screen(Form* form) override;
+    // The running application's client area.
+    std::optional<int> client_height() const override;
 
   private:
     PropertiesImpl* store_;

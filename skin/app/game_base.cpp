@@ -219,8 +219,10 @@ std::intptr_t GameBase::window_procedure(const platform::Message& m) {
             if (!command_lines_.empty()) {
                 const std::wstring line = command_lines_.front();
                 command_lines_.pop_front();
-                if (listener)
-                    listener->on_other_instance_started(line);
+                // A second start that nobody handles at least brings the
+                // program to the front.
+                if (listener && !listener->on_other_instance_started(line))
+                    app_.restore();
             }
             return 0;
         case WM_HELP:

@@ -4,7 +4,7 @@
 
 #include "platform/edit/native_edit_box.h"
 #include "skin/edit/edit_host.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/input/key_code.h"
 #include "skin/store/properties_impl.h"
 

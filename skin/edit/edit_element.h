@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
 #include "skin/render/geometry.h"
 #include "skin/text_element/text_element.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skin/elements/element.h"
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
 
 class EditElement;
 

@@ -1,8 +1,8 @@
 #include "skin/elements/button_element.h"
 
 #include "skin/elements/find_as.h"
+#include "skin/elements/form.h"
 #include "skin/framework/skin_exceptions.h"
-#include "skin/input/form.h"
 #include "skin/store/properties_impl.h"
 
 ButtonElement::ButtonElement(Element* parent) : Element(parent) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "skin/elements/element.h"
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
 #include "skin/input/key_code.h"
 
 // A button: touches and one bound hardware key become press, drag and click

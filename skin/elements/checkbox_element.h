@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "skin/elements/button_element.h"
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
 
 // A row of state buttons ("#state_0", "#state_1", ...) of which exactly the
 // one of the current state is visible. A click on it moves to the next state

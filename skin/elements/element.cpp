@@ -4,7 +4,7 @@
 
 #include "core/log/log.h"
 #include "core/text/text.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/render/pixel_reference.h"
 #include "skin/render/span_filter.h"
 

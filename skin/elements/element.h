@@ -7,7 +7,7 @@
 #include "core/base/types.h"
 #include "skin/animation/animation.h"
 #include "skin/elements/anchor.h"
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
 #include "skin/input/input_event.h"
 #include "skin/render/geometry.h"
 #include "skin/render/pixel_op.h"

@@ -9,9 +9,13 @@ struct KeyEvent;
 // happens to the program's window. All calls on the GUI thread.
 class ApplicationListener {
   public:
-    // A second instance handed over its command line. By default the main
-    // window comes to the front (application_listener.cpp).
-    virtual void on_other_instance_started(const std::wstring& command_line);
+    // A second instance handed over its command line. True when the
+    // listener took care of the window; otherwise (and by default) the main
+    // window comes to the front.
+    virtual bool on_other_instance_started(const std::wstring& command_line) {
+        (void)command_line;
+        return false;
+    }
     // A request to close the main window; false keeps it open.
     virtual bool can_close() { return true; }
     // At the end of showing a form.

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/files/directory_walk.h"
+#include "skin/framework/menu_item.h"
 #include "skin/language/dictionary.h"
-#include "skin/menu/menu_item.h"
 
 // The choice of language. A language is a file "<name>.lng" in the program's
 // folder "%app_path%", named after the English name of the language

@@ -5,7 +5,6 @@
 
 #include "core/log/log.h"
 #include "core/text/text.h"
-#include "skin/app/application.h"
 #include "skin/render/region.h"
 #include "skin/store/properties_impl.h"
 
@@ -101,11 +100,11 @@ int VList::view_height() const {
     if (grow_ && client_height_ > 0)
         return client_height_;
     // A growing list is as high as its rows, so its own height cannot bound
-    // them: without a height given, the application's client area does (a
-    // popup menu's list would otherwise never make its first row).
-    if (grow_) {
-        if (const Application* app = Application::instance())
-            return app->client_rect().rect.h;
+    // them: without a height given, the client area its owner handed down
+    // does (a popup menu's list would otherwise never make its first row).
+    if (grow_ && client_area_) {
+        if (const std::optional<int> client = client_area_->client_height())
+            return *client;
     }
     return height();
 }

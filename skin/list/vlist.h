@@ -1,11 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "skin/elements/element.h"
-#include "skin/framework/element_listeners.h"
-#include "skin/input/form.h"
+#include "skin/elements/element_listeners.h"
+#include "skin/elements/form.h"
 #include "skin/input/gesture_tracker.h"
 
 class VList;
@@ -33,6 +34,15 @@ class VListItem : public Form {
     int index_ = -1;
     double shown_height_ = 0.0;
     bool pending_ = false;
+};
+
+// The area that a growing list fills its window to, handed down by the list's
+// owner: the application's client area while an application runs.
+class ClientArea {
+  public:
+    virtual ~ClientArea() = default;
+    // Its height; none when there is no such area.
+    virtual std::optional<int> client_height() const = 0;
 };
 
 // A vertically scrolling list whose rows exist only near the visible band.
@@ -64,8 +74,12 @@ class VList : public Element {
     void set_scroll_borders(int border_min, int border_max);
     void set_grow(bool grow);
     // The height of the application's client area, which a growing list
-    // fills its window to; without it (0) the running application's own.
+    // fills its window to; without it (0) the client area's.
     void set_client_height(int height) { client_height_ = height; }
+    // The area a growing list fills its window to, asked every time (its
+    // height follows the display); not owned, and must outlive the list or
+    // be cleared. Without one a growing list is bounded by its own height.
+    void set_client_area(const ClientArea* area) { client_area_ = area; }
 
     void set_source(ListSource* source);
     void reset(int count);
@@ -146,6 +160,7 @@ class VList : public Element {
     GestureTracker gesture_;
     TouchEvent row_event_;
     int client_height_ = 0;
+    const ClientArea* client_area_ = nullptr;  // not owned
     int dispatch_depth_ = 0;
     std::vector<std::unique_ptr<VListItem>> parked_;
 };

@@ -41,6 +41,7 @@ void MenuContainer::reload_skin() {
     if (!vlist_)
         throw kadrum::NodeNotFound{id(), L"vlist"};
     vlist_->set_source(this);
+    vlist_->set_client_area(host_);
 }
 
 void MenuContainer::show_menu(const std::wstring& name, const std::wstring& caption, bool open) {

@@ -4,19 +4,21 @@
 #include <vector>
 
 #include "skin/elements/button_element.h"
-#include "skin/framework/element_listeners.h"
-#include "skin/input/form.h"
+#include "skin/elements/element_listeners.h"
+#include "skin/elements/form.h"
+#include "skin/framework/menu_item.h"
 #include "skin/list/vlist.h"
-#include "skin/menu/menu_item.h"
 #include "skin/text_element/text_element.h"
 
 // What a popup menu takes from the application and the skin store: building
-// a form's tree from a top-level skin node, translating names, and showing,
-// closing and laying out forms on the application's stack. The screens hand
+// a form's tree from a top-level skin node, translating names, showing,
+// closing and laying out forms on the application's stack, and the client
+// area that the menu's growing list fills (by default none). The screens hand
 // their menus the application's host; tests hand them their own.
-class MenuHost {
+class MenuHost : public ClientArea {
   public:
-    virtual ~MenuHost() = default;
+    ~MenuHost() override = default;
+    std::optional<int> client_height() const override { return std::nullopt; }
     // Replaces the form's children by the tree of the top-level node; false,
     // the form as it was, when the skin has no such node.
     virtual bool load_form(Form& form, const std::wstring& node) = 0;

@@ -8,8 +8,8 @@
 #include "core/paths/path_text.h"
 #include "core/text/text.h"
 #include "core/time/stop_watch.h"
-#include "skin/framework/skin_listener.h"
 #include "skin/store/skin_image.h"
+#include "skin/store/skin_listener.h"
 #include "skin/store/skin_names.h"
 
 using namespace skin_format;

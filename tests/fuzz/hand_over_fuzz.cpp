@@ -43,7 +43,7 @@ struct Listener {
         platform::FileHandle fd(socket(AF_UNIX, SOCK_STREAM, 0));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const std::string path = folder.path() + "/fuzz.sock";
+        const std::string path = platform::instance_socket_path("fuzz");
         std::memcpy(address.sun_path, path.c_str(), path.size());
         fuzz::expect(connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0,
                      "the listener takes connections");

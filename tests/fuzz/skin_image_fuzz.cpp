@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "skin/store/properties_impl.h"
-#include "skin/store/skin_decompiler.h"
+#include "skin_tools/skin_decompiler.h"
 #include "tests/fuzz/fuzz_file.h"
 #include "tests/support/fake_font.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/text/utf8.h"
-#include "skin/store/skin_compiler.h"
-#include "skin/store/skin_decompiler.h"
-#include "skin/store/skin_text.h"
+#include "skin_tools/skin_compiler.h"
+#include "skin_tools/skin_decompiler.h"
+#include "skin_tools/skin_text.h"
 #include "tests/fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/text/utf8.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/render/render_surface.h"
 #include "skin/text_element/text_element.h"
 #include "tests/fuzz/fuzz_file.h"

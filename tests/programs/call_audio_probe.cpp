@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/dbus/bus_connection.h"
-#include "platform/phone/fake_phone_services.h"
+#include "tests/support/phone/fake_phone_services.h"
 
 int main() {
     const char* address = std::getenv("DBUS_STARTER_ADDRESS");

@@ -20,7 +20,7 @@
 #include "screens/form_main.h"
 #include "screens/quick_record.h"
 #include "screens/reload_skin_form.h"
-#include "skin/menu/menu_item.h"
+#include "skin/framework/menu_item.h"
 #include "skin/text_element/text_element.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/support/launch_log.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/text/utf8.h"
+#include "skin/elements/form.h"
 #include "skin/elements/image.h"
-#include "skin/input/form.h"
 #include "skin/text_element/text_element.h"
 #include "tests/screens/screen_fixture.h"
 

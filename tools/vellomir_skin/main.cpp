@@ -10,9 +10,9 @@
 #include "platform/text/utf8.h"
 #include "skin/render/bmp_writer.h"
 #include "skin/render/surface.h"
-#include "skin/store/skin_compiler.h"
-#include "skin/store/skin_decompiler.h"
-#include "skin/store/skin_text.h"
+#include "skin_tools/skin_compiler.h"
+#include "skin_tools/skin_decompiler.h"
+#include "skin_tools/skin_text.h"
 #include "tools/vellomir_skin/picture_input.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dbus/private_bus.h"
 #include "platform/notifications/state_notifications.h"
-#include "platform/phone/fake_phone_services.h"
 #include "platform/phone/modem_watcher.h"
 #include "platform/phone/simulated_phone.h"
 #include "platform/registry/registry_store.h"
+#include "tests/support/dbus/private_bus.h"
+#include "tests/support/phone/fake_phone_services.h"
 #include "tests/support/temp_device.h"
 #include "tests/support/vcards.h"
 #include "tests/support/wait.h"

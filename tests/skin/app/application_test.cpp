@@ -29,7 +29,10 @@ struct Listener : ApplicationListener {
         keys.push_back(e);
         return e.code == taken_code;
     }
-    void on_other_instance_started(const std::wstring& line) override { lines.push_back(line); }
+    bool on_other_instance_started(const std::wstring& line) override {
+        lines.push_back(line);
+        return true;
+    }
     bool closable = true;
     int taken_code = -1;
     std::vector<KeyEvent> keys;

@@ -15,7 +15,7 @@
 #include "skin/app/application.h"
 #include "skin/app/game_base.h"
 #include "skin/edit/edit_element.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "tests/skin/app/probe_form.h"
 #include "tests/skin/text_element/text_fixture.h"
 #include "tests/support/runtime_folder.h"
@@ -175,7 +175,10 @@ TEST(NativeEditPanel, APanelThatWasUpIsRaisedForTheNextEdit) {
 }
 
 struct BoxWatcher : ApplicationListener {
-    void on_other_instance_started(const std::wstring& line) override { lines.push_back(line); }
+    bool on_other_instance_started(const std::wstring& line) override {
+        lines.push_back(line);
+        return true;
+    }
     bool on_key(const KeyEvent&) override {
         show_message_box(L"EditTest", L"Something to read");
         return true;

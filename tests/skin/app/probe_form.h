@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "skin/elements/color_element.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/render/span_filter.h"
 
 namespace test {

@@ -6,7 +6,7 @@
 
 #include "skin/edit/edit_element.h"
 #include "skin/edit/edit_host.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/input/key_code.h"
 #include "tests/skin/text_element/text_fixture.h"
 #include "tests/support/fake_edit_box.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 
 namespace {
 

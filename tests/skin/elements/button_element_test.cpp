@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "skin/elements/form.h"
 #include "skin/framework/skin_exceptions.h"
-#include "skin/input/form.h"
 #include "tests/skin/elements/recording_listeners.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "skin/elements/form.h"
 #include "skin/framework/skin_exceptions.h"
-#include "skin/input/form.h"
 #include "tests/skin/elements/recording_listeners.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "skin/elements/color_element.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 
 namespace {
 

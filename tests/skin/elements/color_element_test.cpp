@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/render/pixel_reference.h"
 
 namespace {

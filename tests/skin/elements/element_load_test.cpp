@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "skin/app/element_types.h"
 #include "skin/elements/button_element.h"
 #include "skin/elements/element.h"
-#include "skin/elements/element_types.h"
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
+#include "skin/elements/form.h"
 #include "skin/framework/skin_exceptions.h"
-#include "skin/input/form.h"
 #include "skin/render/pixel_op.h"
 #include "skin/store/properties_impl.h"
 #include "tests/skin/store/skin_fixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/elements/find_as.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/render/pixel_reference.h"
 #include "skin/render/span_filter.h"
 #include "tests/skin/render/surface_fill.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/elements/color_element.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "tests/support/fake_font.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 
 namespace {
 

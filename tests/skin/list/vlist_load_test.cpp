@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "skin/elements/element_types.h"
-#include "skin/input/form.h"
+#include "skin/app/element_types.h"
+#include "skin/elements/form.h"
 #include "skin/list/vlist.h"
 #include "skin/store/properties_impl.h"
 #include "tests/skin/store/skin_fixture.h"

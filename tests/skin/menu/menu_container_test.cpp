@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "skin/framework/skin_exceptions.h"
 #include "skin/input/key_code.h"
@@ -88,12 +89,14 @@ class TestHost : public MenuHost {
         ++closes;
     }
     void layout_to_screen(Form*) override { ++layouts; }
+    std::optional<int> client_height() const override { return client; }
 
     std::map<std::wstring, std::function<void(Form&)>> nodes;
     Form* shown = nullptr;
     int popups = 0;
     int closes = 0;
     int layouts = 0;
+    std::optional<int> client;  // none: no application runs
 };
 
 // Menus by name; every call is recorded.
@@ -168,6 +171,21 @@ TEST_F(MenuContainerTest, OpensAsAPopupWithTheProvidersItems) {
     provider.menus[L"Rename"] = {item(L"A")};
     menu->show_menu(L"Rename", L"Old", true);
     EXPECT_EQ(menu->caption_text()->text(), L"New caption");
+}
+
+// A growing menu list is bounded by the client area its host gives, asked
+// anew on every frame so that it follows a change of the display.
+TEST_F(MenuContainerTest, AGrowingListFillsTheHostsClientArea) {
+    for (int i = 0; i < 20; ++i) provider.menus[L"Long"].push_back(item(L"Entry"));
+    menu->vlist()->set_grow(true);
+    menu->show_menu(L"Long", L"", true);
+    host.client = 45;
+    frame();
+    const size_t low = menu->vlist()->rows().size();
+    EXPECT_GE(low, 3u);
+    host.client = 200;
+    frame();
+    EXPECT_GT(menu->vlist()->rows().size(), low);
 }
 
 TEST_F(MenuContainerTest, ChoosingMovesToTheNextLevelOrUpdatesInPlace) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "skin/render/bmp_writer.h"
-#include "skin/store/skin_compiler.h"
-#include "skin/store/skin_text.h"
+#include "skin_tools/skin_compiler.h"
+#include "skin_tools/skin_text.h"
 #include "tests/support/temp_device.h"
 
 namespace test {

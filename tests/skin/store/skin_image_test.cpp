@@ -7,7 +7,7 @@
 #include <string>
 
 #include "skin/store/properties_impl.h"
-#include "skin/store/skin_decompiler.h"
+#include "skin_tools/skin_decompiler.h"
 #include "tests/skin/store/skin_fixture.h"
 #include "tests/support/fake_font.h"
 #include "tests/support/log_switch.h"

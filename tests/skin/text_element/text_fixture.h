@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/render/render_surface.h"
 #include "skin/render/span_filter.h"
 #include "skin/text_element/text_element.h"

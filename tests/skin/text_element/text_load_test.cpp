@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "skin/elements/element_types.h"
+#include "skin/app/element_types.h"
 #include "skin/elements/find_as.h"
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 #include "skin/store/properties_impl.h"
 #include "skin/text/default_font.h"
 #include "skin/text_element/text_element.h"

@@ -1,4 +1,4 @@
-#include "skin/elements/element_types.h"
+#include "skin/app/element_types.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include "skin/elements/clip_element.h"
 #include "skin/elements/color_element.h"
 #include "skin/elements/find_as.h"
+#include "skin/elements/form.h"
 #include "skin/elements/image.h"
 #include "skin/elements/old_text_element.h"
 #include "skin/elements/progress_bar.h"
 #include "skin/framework/element_factory.h"
 #include "skin/framework/skin_exceptions.h"
-#include "skin/input/form.h"
 #include "skin/list/vlist.h"
 #include "skin/store/properties_impl.h"
 #include "skin/text/default_font.h"

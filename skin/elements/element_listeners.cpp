@@ -1,4 +1,4 @@
-#include "skin/framework/element_listeners.h"
+#include "skin/elements/element_listeners.h"
 
 #include "skin/elements/checkbox_element.h"
 

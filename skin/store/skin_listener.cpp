@@ -1,4 +1,4 @@
-#include "skin/framework/skin_listener.h"
+#include "skin/store/skin_listener.h"
 
 #include "skin/store/properties_impl.h"
 

@@ -1,4 +1,4 @@
-#include "skin/input/form.h"
+#include "skin/elements/form.h"
 
 #include "skin/store/properties_impl.h"
 

@@ -1,4 +1,4 @@
-#include "skin/store/skin_source.h"
+#include "skin_tools/skin_source.h"
 
 #include <algorithm>
 

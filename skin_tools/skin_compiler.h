@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "skin/store/skin_source.h"
+#include "skin_tools/skin_source.h"
 
 // Writes a skin in the compiled form the store loads (skin_format.h).
 //

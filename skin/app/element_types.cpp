@@ -1,4 +1,4 @@
-#include "skin/elements/element_types.h"
+#include "skin/app/element_types.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "skin/store/skin_decompiler.h"
+#include "skin_tools/skin_decompiler.h"
 
 #include "skin/store/skin_image.h"
 

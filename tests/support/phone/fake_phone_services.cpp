@@ -1,4 +1,4 @@
-#include "platform/phone/fake_phone_services.h"
+#include "tests/support/phone/fake_phone_services.h"
 
 #include <gio/gio.h>
 

@@ -1,4 +1,4 @@
-#include "skin/store/skin_text.h"
+#include "skin_tools/skin_text.h"
 
 #include "core/text/text.h"
 

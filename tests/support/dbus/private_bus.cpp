@@ -1,4 +1,4 @@
-#include "platform/dbus/private_bus.h"
+#include "tests/support/dbus/private_bus.h"
 
 #include <fcntl.h>
 #include <poll.h>

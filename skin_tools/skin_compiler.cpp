@@ -1,4 +1,4 @@
-#include "skin/store/skin_compiler.h"
+#include "skin_tools/skin_compiler.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "skin/store/skin_source.h"
+#include "skin_tools/skin_source.h"
 
 // The text form of a skin, the one its authors write (assets/skins/README.md):
 //

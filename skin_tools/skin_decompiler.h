@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/base/types.h"
-#include "skin/store/skin_source.h"
+#include "skin_tools/skin_source.h"
 
 // Reads a compiled image back into the skin it was made from: top-level nodes
 // in name order, properties by array and key. The image is checked first

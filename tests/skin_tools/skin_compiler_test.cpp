@@ -1,13 +1,13 @@
-#include "skin/store/skin_compiler.h"
+#include "skin_tools/skin_compiler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/text/utf16.h"
-#include "skin/store/skin_decompiler.h"
 #include "skin/store/skin_names.h"
-#include "skin/store/skin_text.h"
+#include "skin_tools/skin_decompiler.h"
+#include "skin_tools/skin_text.h"
 #include "tests/skin/store/skin_fixture.h"
 
 namespace {
