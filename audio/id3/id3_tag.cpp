@@ -85,7 +85,9 @@ class MemoryInput : public InputStream {
   public:
     u32 read(void* destination, u32 n) override {
         const u32 step = u32(std::min<size_t>(n, bytes.size() - position));
-        std::memcpy(destination, bytes.data() + position, step);
+        // An empty tag's bytes have no storage to copy from at all.
+        if (step)
+            std::memcpy(destination, bytes.data() + position, step);
         position += step;
         return step;
     }

@@ -492,6 +492,17 @@ TEST(ID3v2Tag, AFrameEmptyAfterTheConversionIsDroppedNotWritten) {
     }
 }
 
+// A tag that claims no bytes at all, yet an extended header and
+// unsynchronisation: nothing to read, and nothing read from nowhere.
+TEST(ID3v2Tag, AnEmptyUnsynchronisedTagWithAnExtendedHeaderHoldsNoFrames) {
+    Bytes made = b("ID3\x03\x00\xC0\0\0\0\0", 10);
+    made.resize(100, '\0');
+    test::MemoryStream in(made);
+    ID3v2Tag tag;
+    tag.read(in);
+    EXPECT_TRUE(tag.frames().empty());
+}
+
 // Version 2.4 counts frame sizes in seven bits a byte and allows UTF-8;
 // unsynchronisation puts a 00 behind every FF that could look like a sync.
 TEST(ID3v2Tag, ReadsVersion24AndUnsynchronisedTagsIntoTheVersion23Form) {
