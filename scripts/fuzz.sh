@@ -35,6 +35,8 @@ esac
 build=build/fuzz
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# A leak inside Tremor that no caller can free (see the file).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/tremor.supp}
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
 echo "== building the fuzz targets with libFuzzer in $build"
