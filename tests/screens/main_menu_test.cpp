@@ -370,7 +370,9 @@ TEST_F(MainMenuTest, MoveTakesTheListedRecordsOfMainMemoryToTheLargestCard) {
                                          L"\\Storage Card\\My Documents\\My Tallumo\\Ted.mp3",
                                          L"\\Storage Card\\My Documents\\My Tallumo\\Anna.mp3"}));
     // Each moved row heard of its change.
-    EXPECT_EQ(events.codes, (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(events.codes,
+              (std::vector<int>{DocumentEvent::recording_renamed, DocumentEvent::recording_renamed,
+                                DocumentEvent::recording_renamed}));
     // Nothing is left to move.
     EXPECT_FALSE(form.can_move());
 }
