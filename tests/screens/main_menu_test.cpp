@@ -181,16 +181,14 @@ TEST_F(MainMenuTest, TheFileMenuOffersWhatTheListAndTheLocationsAllow) {
         int cards;
         Names items;
     };
+    // clang-format off
     const Case cases[] = {
         {"an empty list", false, false, 1, {L"Refresh", L"Cancel"}},
         {"records, main memory only", true, false, 0, {L"Delete", L"Refresh", L"Cancel"}},
-        {"records of main memory and a card",
-         true,
-         false,
-         1,
-         {L"Delete", L"Move", L"Refresh", L"Cancel"}},
+        {"records of main memory and a card", true, false, 1, {L"Delete", L"Move", L"Refresh", L"Cancel"}},
         {"records on the card only", false, true, 1, {L"Delete", L"Refresh", L"Cancel"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(device_.host("My Documents"));
