@@ -14,7 +14,6 @@
 #include "skin/app/application.h"
 #include "skin/edit/edit_element.h"
 #include "skin/elements/button_element.h"
-#include "skin/elements/image.h"
 #include "skin/elements/progress_bar.h"
 #include "skin/framework/menu_item.h"
 #include "skin/framework/skin_exceptions.h"
@@ -75,20 +74,14 @@ FormRecording::~FormRecording() {
 }
 
 void FormRecording::reload_skin(PropertiesImpl& props) {
-    icon_ = nullptr;
-    frm_artist_ = frm_elapsed_ = frm_left_ = frm_info_ = frm_size_ = nullptr;
+    panel_.clear();
     btn_close_ = btn_pause_ = btn_resume_ = btn_name_ = btn_boost_ = nullptr;
     btn_speaker_on_ = btn_speaker_off_ = btn_vas_ = nullptr;
     pb_level_ = pb_vas_ = nullptr;
     boost_on_ = boost_off_ = nullptr;
     if (!load_from_skin(props, kNode))
         throw_node_not_found_in_skin(kNode);
-    icon_ = bind_as<Image>(this, L"icon", this);
-    frm_artist_ = bind_as<TextElement>(this, L"frmArtist", this);
-    frm_elapsed_ = bind_as<TextElement>(this, L"frmElapsed", this);
-    frm_left_ = bind_as<TextElement>(this, L"frmLeft", this);
-    frm_info_ = bind_as<TextElement>(this, L"frmInfo", this);
-    frm_size_ = bind_as<TextElement>(this, L"frmSize", this);
+    panel_.bind(this, this);
     bind_button(btn_name_, this, L"btnName", this);
     bind_button(btn_close_, this, L"btnClose", this);
     bind_button(btn_pause_, this, L"btnPause", this);
@@ -114,11 +107,7 @@ void FormRecording::reload_skin(PropertiesImpl& props) {
 void FormRecording::refresh_track(bool with_title) {
     Document& doc = document();
     const TrackInfo& track = doc.track;
-    if (owner_)
-        icon_->set_picture(owner_->record_icon(track.album, track.path));
-    frm_elapsed_->set_text(duration_text(0));
-    frm_artist_->set_text(track.artist);
-    frm_info_->set_text(track.format_text());
+    panel_.show(track, owner_);
     show_pause_buttons();
     btn_boost_->set_text(store()->translate(kBoostMenu));
     boost_on_->set_visible(doc.boost != kBoostOff);
@@ -136,16 +125,16 @@ void FormRecording::update(double dt) {
     Document& doc = document();
     const TrackInfo& track = doc.track;
 
-    frm_elapsed_->set_text(duration_text(doc.duration_counter.seconds() + track.duration));
+    panel_.elapsed()->set_text(duration_text(doc.duration_counter.seconds() + track.duration));
 
     // Without a known bit rate there is no time to show; duration_text also
     // takes care of what a tiny bit rate makes of a large volume.
     const double free = free_space(os::parent_folder(track.path), dt);
-    frm_left_->set_text(track.bitrate > 0 ? duration_text(free / double(track.bitrate) * 8.0)
-                                          : std::wstring());
+    panel_.left()->set_text(track.bitrate > 0 ? duration_text(free / double(track.bitrate) * 8.0)
+                                              : std::wstring());
 
     pb_level_->set_value(std::max(doc.level_meter.level(1), doc.level_meter.level(0)));
-    frm_size_->set_text(size_text(recorded_bytes(doc)));
+    panel_.size()->set_text(size_text(recorded_bytes(doc)));
 }
 
 double FormRecording::free_space(const std::wstring& folder, double dt) {

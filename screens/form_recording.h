@@ -6,6 +6,7 @@
 
 #include "core/base/types.h"
 #include "document/document/document_listener.h"
+#include "screens/track_panel.h"
 #include "skin/app/application_menu_host.h"
 #include "skin/elements/element_listeners.h"
 #include "skin/elements/form.h"
@@ -74,12 +75,12 @@ class FormRecording : public SkinListener,
     ButtonElement* vas_button() const { return btn_vas_; }
     Element* boost_on() const { return boost_on_; }
     Element* boost_off() const { return boost_off_; }
-    Image* icon() const { return icon_; }
-    TextElement* frm_artist() const { return frm_artist_; }
-    TextElement* frm_elapsed() const { return frm_elapsed_; }
-    TextElement* frm_left() const { return frm_left_; }
-    TextElement* frm_info() const { return frm_info_; }
-    TextElement* frm_size() const { return frm_size_; }
+    Image* icon() const { return panel_.icon(); }
+    TextElement* frm_artist() const { return panel_.artist(); }
+    TextElement* frm_elapsed() const { return panel_.elapsed(); }
+    TextElement* frm_left() const { return panel_.left(); }
+    TextElement* frm_info() const { return panel_.info(); }
+    TextElement* frm_size() const { return panel_.size(); }
     ProgressBar* pb_level() const { return pb_level_; }
     ProgressBar* pb_vas() const { return pb_vas_; }
 
@@ -93,12 +94,7 @@ class FormRecording : public SkinListener,
     // free_space_period of frame time (and at once for another folder).
     double free_space(const std::wstring& folder, double dt);
 
-    Image* icon_ = nullptr;
-    TextElement* frm_artist_ = nullptr;
-    TextElement* frm_elapsed_ = nullptr;
-    TextElement* frm_left_ = nullptr;
-    TextElement* frm_info_ = nullptr;
-    TextElement* frm_size_ = nullptr;
+    TrackPanel panel_;
     ButtonElement* btn_close_ = nullptr;
     ButtonElement* btn_pause_ = nullptr;
     ButtonElement* btn_resume_ = nullptr;

@@ -14,7 +14,6 @@
 #include "skin/app/application.h"
 #include "skin/edit/edit_element.h"
 #include "skin/elements/button_element.h"
-#include "skin/elements/image.h"
 #include "skin/elements/progress_bar.h"
 #include "skin/framework/menu_item.h"
 #include "skin/framework/skin_exceptions.h"
@@ -50,12 +49,7 @@ FormView::~FormView() {
 void FormView::reload_skin(PropertiesImpl& props) {
     if (!load_from_skin(props, kNode))
         throw_node_not_found_in_skin(kNode);
-    icon_ = bind_as<Image>(this, L"icon", this);
-    frm_artist_ = bind_as<TextElement>(this, L"frmArtist", this);
-    frm_elapsed_ = bind_as<TextElement>(this, L"frmElapsed", this);
-    frm_left_ = bind_as<TextElement>(this, L"frmLeft", this);
-    frm_info_ = bind_as<TextElement>(this, L"frmInfo", this);
-    frm_size_ = bind_as<TextElement>(this, L"frmSize", this);
+    panel_.bind(this, this);
     bind_button(btn_close_, this, L"btnClose", this);
     bind_button(btn_play_, this, L"btnPlay", this);
     bind_button(btn_pause_, this, L"btnPause", this);
@@ -93,13 +87,9 @@ void FormView::refresh_track(bool with_title) {
     if (with_title || is_current())
         recording_ = document().track;
     const TrackInfo& track = recording();
-    if (owner_)
-        icon_->set_picture(owner_->record_icon(track.album, track.path));
-    frm_artist_->set_text(track.artist);
-    frm_elapsed_->set_text(duration_text(0));
-    frm_left_->set_text(duration_text(track.duration));
-    frm_info_->set_text(track.format_text());
-    frm_size_->set_text(::size_text(track.path.empty() ? 0 : FileInfo(track.path).size()));
+    panel_.show(track, owner_);
+    panel_.left()->set_text(duration_text(track.duration));
+    panel_.size()->set_text(::size_text(track.path.empty() ? 0 : FileInfo(track.path).size()));
     show_playing(is_current() && !document().paused && document().play_session);
     pb_volume_->set_value(document().player.volume());
     if (with_title)
@@ -114,8 +104,8 @@ void FormView::update(double dt) {
     const double length = recording().duration;
     const double pos =
         current && doc.play_session ? doc.play_session->reader()->position_seconds() : 0.0;
-    frm_elapsed_->set_text(duration_text(pos));
-    frm_left_->set_text(duration_text(length - pos));
+    panel_.elapsed()->set_text(duration_text(pos));
+    panel_.left()->set_text(duration_text(length - pos));
     pb_level_->set_value(current ? std::max(doc.player.level(1), doc.player.level(0)) : 0.0);
     pb_volume_->set_value(doc.player.volume());
     set_progress(pb_position_, 0.0, length, pos);

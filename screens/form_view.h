@@ -6,6 +6,7 @@
 
 #include "document/document/document_listener.h"
 #include "document/document/track_info.h"
+#include "screens/track_panel.h"
 #include "skin/app/application_menu_host.h"
 #include "skin/elements/element_listeners.h"
 #include "skin/elements/form.h"
@@ -77,12 +78,12 @@ class FormView : public SkinListener,
     ButtonElement* name_button() const { return btn_name_; }
     ButtonElement* volume_button() const { return btn_volume_; }
     ButtonElement* position_button() const { return btn_position_; }
-    TextElement* elapsed_text() const { return frm_elapsed_; }
-    TextElement* left_text() const { return frm_left_; }
-    TextElement* artist_text() const { return frm_artist_; }
-    TextElement* info_text() const { return frm_info_; }
-    TextElement* size_text() const { return frm_size_; }
-    Image* icon() const { return icon_; }
+    TextElement* elapsed_text() const { return panel_.elapsed(); }
+    TextElement* left_text() const { return panel_.left(); }
+    TextElement* artist_text() const { return panel_.artist(); }
+    TextElement* info_text() const { return panel_.info(); }
+    TextElement* size_text() const { return panel_.size(); }
+    Image* icon() const { return panel_.icon(); }
     ProgressBar* level_bar() const { return pb_level_; }
     ProgressBar* volume_bar() const { return pb_volume_; }
     ProgressBar* position_bar() const { return pb_position_; }
@@ -98,13 +99,8 @@ class FormView : public SkinListener,
     // The slider's value under the event's point, on the slider button's own box.
     static double slider_value(const ButtonElement* slider, const DragEvent& e);
 
-    Image* icon_ = nullptr;  // children of the tree
-    TextElement* frm_artist_ = nullptr;
-    TextElement* frm_elapsed_ = nullptr;
-    TextElement* frm_left_ = nullptr;
-    TextElement* frm_info_ = nullptr;
-    TextElement* frm_size_ = nullptr;
-    ButtonElement* btn_close_ = nullptr;
+    TrackPanel panel_;
+    ButtonElement* btn_close_ = nullptr;  // children of the tree
     ButtonElement* btn_play_ = nullptr;
     ButtonElement* btn_pause_ = nullptr;
     ButtonElement* btn_menu_ = nullptr;

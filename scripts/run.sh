@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build/release -Wno-dev -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j 4
+cmake --build build/release -j "$(nproc)"
 installer=build/release/tools/vellomir_install/vellomir-install
 "$installer"
 program=$("$installer" --where)

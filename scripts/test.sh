@@ -17,6 +17,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+# The install script put in sox, lame, mpg123 and Xvfb: a test that would skip
+# itself without one fails instead, so a broken install cannot pass unseen.
+export VELLOMIR_REQUIRE_TOOLS=1
 
 configure_and_build() {
   local dir=$1 target=$2; shift 2

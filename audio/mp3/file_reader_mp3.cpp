@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "audio/graph/to_s32.h"
 #include "core/log/log.h"
 #include "core/system/host_error.h"
 #include "core/text/text.h"
@@ -346,8 +347,7 @@ s32 FileReaderMP3::seconds_to_position(double seconds) {
     double bytes = bytes_per_second_ * seconds;
     if (!(bytes > 0))
         return 0;
-    return bytes >= double(std::numeric_limits<s32>::max()) ? std::numeric_limits<s32>::max()
-                                                            : s32(bytes);
+    return to_s32(bytes);
 }
 
 double FileReaderMP3::position_to_seconds(s32 position) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/graph/to_s32.h"
 #include "platform/sound/pcm_sample.h"
 
 namespace {
@@ -142,8 +143,7 @@ s32 FileReaderMPC::seconds_to_position(double seconds) {
     double samples = std::trunc(double(rate()) * seconds);
     if (!(samples > 0))
         return 0;
-    return samples >= double(std::numeric_limits<s32>::max()) ? std::numeric_limits<s32>::max()
-                                                              : s32(samples);
+    return to_s32(samples);
 }
 
 double FileReaderMPC::position_to_seconds(s32 position) {

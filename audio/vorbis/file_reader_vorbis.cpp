@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/graph/to_s32.h"
+
 namespace {
 
 File& file_of(void* source) {
@@ -141,8 +143,7 @@ s32 FileReaderVorbis::seconds_to_position(double seconds) {
     double samples = std::trunc(double(rate_) * seconds);
     if (!(samples > 0))
         return 0;
-    return samples >= double(std::numeric_limits<s32>::max()) ? std::numeric_limits<s32>::max()
-                                                              : s32(samples);
+    return to_s32(samples);
 }
 
 double FileReaderVorbis::position_to_seconds(s32 position) {

@@ -6,6 +6,7 @@
 
 #include "audio/graph/audio_chunk.h"
 #include "audio/graph/node.h"
+#include "audio/graph/to_s32.h"
 #include "audio/sessions/file_reader.h"
 #include "audio/wav/wav_header.h"
 #include "core/base/types.h"
@@ -22,20 +23,7 @@
 // Nothing is logged: a file that is not of the kind is what probing expects.
 
 namespace wav_detail {
-// The value in an int32, truncated toward zero; what lies outside goes to the
-// nearer end, and what is not a number to 0.
-inline s32 to_s32(double value) {
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return 0x7FFFFFFF;
-    if (value <= -2147483648.0)
-        return s32(-0x7FFFFFFF - 1);
-    return s32(std::trunc(value));
-}
-inline s32 to_s32(u64 value) {
-    return s32(std::min<u64>(value, 0x7FFFFFFF));
-}
+using ::to_s32;
 }  // namespace wav_detail
 
 // Owns the file, the open flag, the lock and the header of kind H, read when

@@ -181,16 +181,14 @@ TEST_F(MainMenuTest, TheFileMenuOffersWhatTheListAndTheLocationsAllow) {
         int cards;
         Names items;
     };
+    // clang-format off
     const Case cases[] = {
         {"an empty list", false, false, 1, {L"Refresh", L"Cancel"}},
         {"records, main memory only", true, false, 0, {L"Delete", L"Refresh", L"Cancel"}},
-        {"records of main memory and a card",
-         true,
-         false,
-         1,
-         {L"Delete", L"Move", L"Refresh", L"Cancel"}},
+        {"records of main memory and a card", true, false, 1, {L"Delete", L"Move", L"Refresh", L"Cancel"}},
         {"records on the card only", false, true, 1, {L"Delete", L"Refresh", L"Cancel"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(device_.host("My Documents"));
@@ -370,7 +368,9 @@ TEST_F(MainMenuTest, MoveTakesTheListedRecordsOfMainMemoryToTheLargestCard) {
                                          L"\\Storage Card\\My Documents\\My Tallumo\\Ted.mp3",
                                          L"\\Storage Card\\My Documents\\My Tallumo\\Anna.mp3"}));
     // Each moved row heard of its change.
-    EXPECT_EQ(events.codes, (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(events.codes,
+              (std::vector<int>{DocumentEvent::recording_renamed, DocumentEvent::recording_renamed,
+                                DocumentEvent::recording_renamed}));
     // Nothing is left to move.
     EXPECT_FALSE(form.can_move());
 }

@@ -91,6 +91,7 @@ TEST(SkinCompiler, RefusesWhatTheFormatCannotHold) {
     for (int i = 0; i < 258; ++i) deep += L"{ child ";
     deep += L"{ }";
     for (int i = 0; i < 258; ++i) deep += L" }";
+    // clang-format off
     const struct {
         const char* name;
         std::wstring text;
@@ -100,12 +101,12 @@ TEST(SkinCompiler, RefusesWhatTheFormatCannotHold) {
         {"empty name", L"node \"\" { }", L"a top-level node without a name"},
         {"same key twice", L"node A { int x = 1 int x = 2 }", L"two int properties named {x}"},
         {"zero in a text", L"node A { string s = \"a\\u0000b\" }", L"holds a zero character"},
-        {"picture leaves its folder", L"node A { picture p = \"../x\" }",
-         L"leaves the skin's folder"},
+        {"picture leaves its folder", L"node A { picture p = \"../x\" }", L"leaves the skin's folder"},
         {"absolute picture", L"node A { picture p = \"/x\" }", L"leaves the skin's folder"},
         {"257 pictures", many_pictures, L"more than 256 pictures"},
         {"names beyond 64 KiB", long_names, L"record names pass the first 64 KiB"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SkinSource source = parse(c.text);

@@ -1,5 +1,6 @@
 #include "tests/support/temp_device.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,16 @@ TempDevice::TempDevice() {
 
 TempDevice::~TempDevice() {
     platform::set_device_root("");
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    if (fs::remove_all(root_, ignored) != static_cast<std::uintmax_t>(-1))
+        return;
+    // A test that made a folder read-only keeps a user other than root from
+    // emptying it: every folder is opened up again, and then removed.
+    for (fs::recursive_directory_iterator it(root_, ignored), end; it != end; it.increment(ignored))
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
 }
 
 void TempDevice::add_recordings(int count, const std::string& content) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +16,12 @@ class DeviceSandbox {
     DeviceSandbox() {
         if (const char* inherited = std::getenv("VELLOMIR_TEST_SANDBOX"); inherited && *inherited) {
             setenv("VELLOMIR_DEVICE", inherited, 1);
+            // A death test's child dies without running its destructors, so
+            // the temporary folders it makes (a fixture's TempDevice) lie in
+            // a folder of the parent's, which the parent removes.
+            const std::string children = children_of(inherited);
+            if (mkdir(children.c_str(), 0700) == 0 || errno == EEXIST)
+                setenv("TMPDIR", children.c_str(), 1);
             return;
         }
         std::string pattern =
@@ -29,11 +37,14 @@ class DeviceSandbox {
             return;
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
+        std::filesystem::remove_all(children_of(root_), ignored);
     }
     DeviceSandbox(const DeviceSandbox&) = delete;
     DeviceSandbox& operator=(const DeviceSandbox&) = delete;
 
   private:
+    static std::string children_of(const std::string& sandbox) { return sandbox + "-children"; }
+
     std::string root_;
 };
 

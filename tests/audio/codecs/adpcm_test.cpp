@@ -13,6 +13,7 @@
 #include "tests/support/audio_nodes.h"
 #include "tests/support/media.h"
 #include "tests/support/memory_stream.h"
+#include "tests/support/required_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_device.h"
 
@@ -283,8 +284,8 @@ TEST(Adpcm, TheDecoderHandsOutBlocksInTheAmountsAskedFor) {
 
 // sox reads the blocks this encoder writes and decodes them as this decoder does.
 TEST(Adpcm, SoxDecodesWhatWeEncode) {
-    if (!test::has_program("sox"))
-        GTEST_SKIP() << "sox is not installed";
+    if (!test::require_tool("sox"))
+        return;
     const std::vector<s16> input = pcm_samples(test::read_media("tones_pcm_8000.wav"));
     std::vector<AdpcmChunk> blocks = encode(input, {1, 16, 8000});
     ASSERT_EQ(blocks.size(), input.size() / 500);

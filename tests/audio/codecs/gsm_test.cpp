@@ -10,6 +10,7 @@
 #include "tests/support/audio_nodes.h"
 #include "tests/support/media.h"
 #include "tests/support/memory_stream.h"
+#include "tests/support/required_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_device.h"
 
@@ -163,8 +164,8 @@ TEST(Gsm, TheDecoderHandsOutWhatItWasAskedFor) {
 }
 
 TEST(Gsm, SoxDecodesWhatWeEncode) {
-    if (!test::has_program("sox"))
-        GTEST_SKIP() << "sox is not installed";
+    if (!test::require_tool("sox"))
+        return;
     std::string pcm(6400, '\0');
     for (size_t i = 0; i < pcm.size() / 2; ++i) {
         s16 s = s16(9000 * ((i / 20) % 2 ? 1 : -1));

@@ -12,15 +12,16 @@ TEST(DurationCounter, AddsTheSecondsThatPass) {
         AudioChunk chunk;
         double seconds;
     };
+    // clang-format off
     const Case cases[] = {
-        {"22050 frames at 22050 Hz", AudioChunk(SharedBuffer(44100), AudioFormat{1, 16, 22050}),
-         1.0},
+        {"22050 frames at 22050 Hz", AudioChunk(SharedBuffer(44100), AudioFormat{1, 16, 22050}), 1.0},
         {"stereo frames", AudioChunk(SharedBuffer(32000), AudioFormat{2, 16, 8000}), 1.0},
         {"8-bit frames", AudioChunk(SharedBuffer(4000), AudioFormat{1, 8, 8000}), 0.5},
         {"a rate of 0", AudioChunk(SharedBuffer(4000), AudioFormat{1, 8, 0}), 0.0},
         {"no channels", AudioChunk(SharedBuffer(4000), AudioFormat{0, 8, 8000}), 0.0},
         {"the empty chunk", AudioChunk(), 0.0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         DurationCounter counter;
         test::SinkNode<AudioChunk> sink;

@@ -63,6 +63,7 @@ TEST(LevelMeter, SilenceTimeFollowsTheQuietTail) {
         AudioChunk chunk;
         bool silent;
     };
+    // clang-format off
     const Step steps[] = {
         {"the limit itself to start with, then more", 0.1, chunk(10, -1), true},
         {"last frame loud: no tail", 0.1, chunk(10, 9), false},
@@ -71,14 +72,13 @@ TEST(LevelMeter, SilenceTimeFollowsTheQuietTail) {
         {"2 quiet frames more: 0.501 s", 0.1, chunk(2, -1), true},
         {"a rate of 0 changes nothing", 0.1, chunk(1000, 999, 0), true},
         {"loud again", 0.1, chunk(100, 99), false},
-        {"the threshold reached exactly counts as loud", 0.1,
-         pcm16(std::vector<s16>(600, 3276), 1000), false},
+        {"the threshold reached exactly counts as loud", 0.1, pcm16(std::vector<s16>(600, 3276), 1000), false},
         {"just below it is quiet", 0.1, pcm16(std::vector<s16>(600, 3275), 1000), true},
         {"threshold 0: never silent", 0.0, chunk(5000, -1), false},
         {"negative threshold: never silent", -0.5, chunk(5000, -1), false},
-        {"threshold above full scale: all quiet", 7.0, pcm16(std::vector<s16>(501, -32768), 1000),
-         true},
+        {"threshold above full scale: all quiet", 7.0, pcm16(std::vector<s16>(501, -32768), 1000), true},
     };
+    // clang-format on
     LevelMeter meter(0.5);
     EXPECT_FALSE(meter.is_silent());
     for (const Step& s : steps) {

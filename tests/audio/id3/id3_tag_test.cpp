@@ -11,6 +11,7 @@
 #include "core/files/file.h"
 #include "tests/support/media.h"
 #include "tests/support/memory_stream.h"
+#include "tests/support/required_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_device.h"
 
@@ -611,8 +612,8 @@ TEST(ID3v2Tag, NamesThePictureTypeFromItsFirstBytes) {
 
 // A tag as the lame command-line encoder writes it, read back and renamed.
 TEST(ID3v2Tag, ReadsAndRenamesATagThatLameWrites) {
-    if (!test::has_program("lame"))
-        GTEST_SKIP() << "lame is not installed";
+    if (!test::require_tool("lame"))
+        return;
     test::TempDevice device;
     const std::string raw = device.host("tone.raw");
     test::write_host_file(raw, Bytes(44100 / 2 * 2, '\0'));

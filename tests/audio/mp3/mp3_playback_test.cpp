@@ -16,6 +16,7 @@
 #include "tests/support/media.h"
 #include "tests/support/memory_stream.h"
 #include "tests/support/pcm_checks.h"
+#include "tests/support/required_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_device.h"
 
@@ -175,8 +176,8 @@ TEST_F(Mp3PlaybackTest, PlaybackStartsAtTheAudioAndASeekLandsWithinAFrameOfThePo
 
 // mpg123 without gapless trimming decodes every audio frame and no information frame.
 TEST_F(Mp3PlaybackTest, DecodesAsManySamplesAsMpg123) {
-    if (!test::has_program("mpg123"))
-        GTEST_SKIP() << "mpg123 is not installed";
+    if (!test::require_tool("mpg123"))
+        return;
     for (const Source& s : sources()) {
         for (bool with_tags : {false, true}) {
             SCOPED_TRACE(testing::Message() << s.name << (with_tags ? ", tagged" : ""));

@@ -29,6 +29,7 @@ TEST_F(OpenPlaySessionTest, PicksTheReaderByTheContent) {
         s32 bits = 16;
         s32 rate = 44100;
     };
+    // clang-format off
     const Case cases[] = {
         {"tones.mp3", test::read_media("tones_44100.mp3"), &format_names::mp3, 1},
         {"tone.mp3", test::read_media("tone_stereo_44100.mp3"), &format_names::mp3, 2},
@@ -37,19 +38,18 @@ TEST_F(OpenPlaySessionTest, PicksTheReaderByTheContent) {
         {"tones.mpc", test::read_media("tones_44100.mpc"), &format_names::MPC, 1},
         {"tone.mpc", test::read_media("tone_stereo_44100.mpc"), &format_names::MPC, 2},
         {"pcm8.wav", test::read_media("pcm_u8_mono_8000.wav"), &format_names::PCM, 1, 8, 8000},
-        {"pcm8 stereo.wav", test::read_media("pcm_u8_stereo_11025.wav"), &format_names::PCM, 2, 8,
-         11025},
+        {"pcm8 stereo.wav", test::read_media("pcm_u8_stereo_11025.wav"), &format_names::PCM, 2, 8, 11025},
         {"pcm16.wav", test::read_media("pcm_s16_stereo_44100.wav"), &format_names::PCM, 2},
         {"adpcm.wav", test::read_media("adpcm_mono_22050.wav"), &format_names::ADPCM, 1, 16, 22050},
         {"adpcm stereo.wav", test::read_media("adpcm_stereo_44100.wav"), &format_names::ADPCM, 2},
         {"gsm.wav", test::read_media("gsm_8000.wav"), &format_names::GSM, 1, 16, 8000},
         {"ogg named.mp3", test::read_media("tones_44100.ogg"), &format_names::Vorbis, 1},
         {"musepack named.ogg", test::read_media("tones_44100.mpc"), &format_names::MPC, 1},
-        {"wav named.mp3", test::read_media("pcm_s16_mono_8000.wav"), &format_names::PCM, 1, 16,
-         8000},
+        {"wav named.mp3", test::read_media("pcm_s16_mono_8000.wav"), &format_names::PCM, 1, 16, 8000},
         {"empty.mp3", "", &format_names::mp3, 0},
         {"text.txt", std::string(3000, 'x') + "\nsome words\n", nullptr, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::unique_ptr<PlaySession> session = open_play_session(put(c.name, c.bytes));
         if (!c.format) {

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/device/device_root.h"
@@ -88,6 +90,18 @@ class Probe {
         }
         return text;
     }
+    // Whether it has a file open whose name ends in suffix.
+    bool has_open(const std::string& suffix) {
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+            std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+            if (target.size() >= suffix.size() &&
+                target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return true;
+        }
+        return false;
+    }
     void kill_hard() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -163,8 +177,9 @@ TEST_F(SingleInstance, CopyKilledWithoutCleaningUpIsTakenOver) {
 TEST_F(SingleInstance, StartDuringAnotherStartWaitsForItsWindow) {
     ASSERT_FALSE(os::show_running_instance_open_bracket(L"", L"Vellomir"));
     Probe second({"second", "record"});
-    // It waits on the lock while this copy is still starting.
-    usleep(200000);
+    // It waits on the lock while this copy is still starting: it holds the
+    // lock file open and has not ended.
+    ASSERT_TRUE(test::eventually([&] { return second.has_open(".lock"); }));
     EXPECT_TRUE(second.running());
     server_ = os::listen_for_other_instances(L"Vellomir", window_);
     ASSERT_TRUE(server_);

@@ -94,12 +94,13 @@ TEST_F(SmartphoneKeys, AFailedWriteLeavesTheRecordAsItWas) {
         const char* what;
         HardwareKey key;
     };
+    // clang-format off
     std::vector<Case> cases = {
         {"a registry key that cannot be written", HardwareKey(L"NO_ROOT\\Keys\\40C1")},
-        {"a shortcut in a folder that is missing",
-         HardwareKey(L"Hold Home", L"\\Windows\\Missing\\Long_HOME.lnk")},
+        {"a shortcut in a folder that is missing", HardwareKey(L"Hold Home", L"\\Windows\\Missing\\Long_HOME.lnk")},
         {"a smartphone button without a shortcut", HardwareKey(L"Hold Home", L"")},
     };
+    // clang-format on
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(c.key.assign(kOurs));

@@ -7,11 +7,11 @@
 namespace {
 
 TEST(PathMacros, ExpandOnlyAtTheStart) {
+    // clang-format off
     const std::vector<std::pair<std::wstring, std::wstring>> cases = {
         {L"%app_full_name%", L"\\Program Files\\Vellomir\\Vellomir.exe"},
         {L"%app_path%", L"\\Program Files\\Vellomir"},
-        {L"%app_path%/skins/bin/splash.skin",
-         L"\\Program Files\\Vellomir\\skins\\bin\\splash.skin"},
+        {L"%app_path%/skins/bin/splash.skin", L"\\Program Files\\Vellomir\\skins\\bin\\splash.skin"},
         {L"%app_name%.txt", L"Vellomir.exe.txt"},
         {L"%my_documents%", L"\\My Documents"},
         {L"%my_documents%/My Tallumo/", L"\\My Documents\\My Tallumo\\"},
@@ -29,6 +29,7 @@ TEST(PathMacros, ExpandOnlyAtTheStart) {
         {L"%app_path", L"%app_path"},
         {L"%my_documents%%windows%", L"\\My Documents%windows%"},
     };
+    // clang-format on
     for (const auto& [path, expanded] : cases) {
         EXPECT_EQ(os::expand_path(path), expanded);
         EXPECT_EQ(os::native_path(path), expanded);

@@ -12,21 +12,21 @@ struct Split {
 };
 
 TEST(PathText, TakingPathsApart) {
+    // clang-format off
     const std::vector<Split> cases = {
         {L"\\", L"", L"\\", L"", L"", L"", L"\\", L""},
         {L"", L"", L"", L"", L"", L"", L"", L""},
         {L"name", L"name", L"", L"name", L"", L"", L"name", L"name"},
-        {L"\\a\\b\\c.mp3", L"\\a\\b\\c.mp3", L"\\a\\b\\", L"c.mp3", L"\\a\\b\\", L"mp3",
-         L"\\a\\b\\c", L"c"},
+        {L"\\a\\b\\c.mp3", L"\\a\\b\\c.mp3", L"\\a\\b\\", L"c.mp3", L"\\a\\b\\", L"mp3", L"\\a\\b\\c", L"c"},
         {L"\\a\\b\\c\\", L"\\a\\b\\c", L"\\a\\b\\c\\", L"", L"\\a\\b\\", L"", L"\\a\\b\\c\\", L""},
         {L"\\a\\b//", L"\\a\\b/", L"\\a\\b//", L"", L"\\a\\b/", L"", L"\\a\\b//", L""},
         {L"/x/y.tar.gz", L"/x/y.tar.gz", L"/x/", L"y.tar.gz", L"/x/", L"gz", L"/x/y.tar", L"y.tar"},
         {L"\\a/b\\c", L"\\a/b\\c", L"\\a/b\\", L"c", L"\\a/b\\", L"", L"\\a/b\\c", L"c"},
         {L".hidden", L".hidden", L"", L".hidden", L"", L"hidden", L"", L""},
-        {L"\\dir.d\\file", L"\\dir.d\\file", L"\\dir.d\\", L"file", L"\\dir.d\\", L"",
-         L"\\dir.d\\file", L"file"},
+        {L"\\dir.d\\file", L"\\dir.d\\file", L"\\dir.d\\", L"file", L"\\dir.d\\", L"", L"\\dir.d\\file", L"file"},
         {L"\\a\\b.", L"\\a\\b.", L"\\a\\", L"b.", L"\\a\\", L"", L"\\a\\b", L"b"},
     };
+    // clang-format on
     for (const Split& c : cases) {
         SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
         EXPECT_EQ(os::without_trailing_slash(c.path), c.without_trailing);

@@ -49,7 +49,7 @@ TEST_F(DocumentPlayback, EveryFormatPlaysToItsEndWithTheTrackFieldsOfItsReader) 
         Document& document = make();
         const size_t before = played_bytes();
         ASSERT_TRUE(document.play(path, 0));
-        EXPECT_EQ(events_->codes, (std::vector<s32>{7}));
+        EXPECT_EQ(events_->codes, (std::vector<s32>{DocumentEvent::stopped}));
         ASSERT_TRUE(document.play_session);
         EXPECT_EQ(document.track.path, path);
         EXPECT_EQ(document.track.format, c.format);
@@ -70,7 +70,7 @@ TEST_F(DocumentPlayback, EveryFormatPlaysToItsEndWithTheTrackFieldsOfItsReader) 
         ASSERT_TRUE(test::eventually([&] { return document.player.is_stopped(); }));
         events_->clear();
         tick();
-        EXPECT_EQ(events_->codes, (std::vector<s32>{7})) << "player finished";
+        EXPECT_EQ(events_->codes, (std::vector<s32>{DocumentEvent::stopped})) << "player finished";
         EXPECT_FALSE(document.play_session);
         EXPECT_GT(platform::system_idle_timer_resets(), awake);
         // What played is the whole file, as 16-bit or 8-bit PCM of its rate.
@@ -91,14 +91,17 @@ TEST_F(DocumentPlayback, PauseHoldsThePlayerAndStopEndsIt) {
     EXPECT_TRUE(test::eventually([&] { return sound_->output_paused(); }));
     document.set_paused(false);
     EXPECT_TRUE(test::eventually([&] { return !sound_->output_paused(); }));
-    EXPECT_EQ(events_->codes, (std::vector<s32>{6, 6}));
+    EXPECT_EQ(events_->codes,
+              (std::vector<s32>{DocumentEvent::pause_changed, DocumentEvent::pause_changed}));
     tick();
     EXPECT_TRUE(document.play_session) << "still playing";
     document.set_paused(true);
     document.stop();
     EXPECT_FALSE(document.paused);
     EXPECT_FALSE(document.play_session);
-    EXPECT_EQ(events_->codes, (std::vector<s32>{6, 6, 6, 7}));
+    EXPECT_EQ(events_->codes,
+              (std::vector<s32>{DocumentEvent::pause_changed, DocumentEvent::pause_changed,
+                                DocumentEvent::pause_changed, DocumentEvent::stopped}));
 }
 
 TEST_F(DocumentPlayback, ACardTakenOutWhilePlayingStopsWithTheListReloaded) {
@@ -115,7 +118,9 @@ TEST_F(DocumentPlayback, ACardTakenOutWhilePlayingStopsWithTheListReloaded) {
     std::filesystem::remove_all(device_.host("sd"));
     events_->clear();
     tick();
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 0, 9}));
+    EXPECT_EQ(events_->codes,
+              (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::list_reloaded,
+                                DocumentEvent::storage_problem}));
     EXPECT_FALSE(document.play_session);
     EXPECT_TRUE(document.records.empty());
 }
@@ -124,7 +129,7 @@ TEST_F(DocumentPlayback, AFileNoReaderTakesLeavesNothingPlaying) {
     test::write_host_file(device_.host("My Documents/My Tallumo/text.wav"), std::string(3000, 'x'));
     Document& document = make();
     EXPECT_FALSE(document.play(L"\\My Documents\\My Tallumo\\text.wav", 0));
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 7}));
+    EXPECT_EQ(events_->codes, (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::stopped}));
     EXPECT_FALSE(document.play_session);
     EXPECT_EQ(document.track.path, L"\\My Documents\\My Tallumo\\text.wav");
     EXPECT_EQ(document.track.title, L"text");
@@ -138,7 +143,7 @@ TEST_F(DocumentPlayback, PlayDuringARecordingFinishesItsFileFirst) {
     ASSERT_TRUE(run(1000));
     events_->clear();
     ASSERT_TRUE(document.play(path, 0));
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7}));
+    EXPECT_EQ(events_->codes, (std::vector<s32>{DocumentEvent::stopped}));
     EXPECT_FALSE(document.record_session);
     EXPECT_EQ(document.track.format, L"mp3");
     EXPECT_EQ(document.track.artist, L"Record") << "from the tag";
@@ -156,7 +161,8 @@ TEST_F(DocumentPlayback, AppendContinuesAWavInItsFormatAndIsRefusedOnVorbis) {
     ASSERT_TRUE(document.play(wav, 0));
     events_->clear();
     ASSERT_TRUE(document.append());
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 5}));
+    EXPECT_EQ(events_->codes,
+              (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::recording_continued}));
     EXPECT_FALSE(document.play_session);
     ASSERT_TRUE(document.record_session);
     EXPECT_EQ(setting_path(), wav);
@@ -175,7 +181,7 @@ TEST_F(DocumentPlayback, AppendContinuesAWavInItsFormatAndIsRefusedOnVorbis) {
     const TrackInfo played = document.track;
     events_->clear();
     EXPECT_FALSE(document.append());
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 7}));
+    EXPECT_EQ(events_->codes, (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::stopped}));
     EXPECT_FALSE(document.record_session);
     // The track keeps the file's own values: nothing of MP3 goes into an Ogg file.
     EXPECT_EQ(document.track.format, L"Vorbis");
@@ -203,7 +209,11 @@ TEST_F(DocumentPlayback, ARecordingIsMadePausedStoppedAndPlayedBack) {
     ASSERT_TRUE(test::eventually([&] { return document.player.is_stopped(); }));
     tick();
     EXPECT_FALSE(document.play_session);
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 4, 6, 6, 7, 7, 7}));
+    EXPECT_EQ(
+        events_->codes,
+        (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::recording_started,
+                          DocumentEvent::pause_changed, DocumentEvent::pause_changed,
+                          DocumentEvent::stopped, DocumentEvent::stopped, DocumentEvent::stopped}));
     // The player played the second of sound the file holds (and the sounds
     // before it, which the speaker kept apart).
     const double played = double(played_bytes() - before) / 2.0;

@@ -56,7 +56,8 @@ TEST_F(DocumentRecording, ASineGoesWholeIntoATaggedMp3AndTheListAndTheSettings) 
         const u64 awake_before = platform::system_idle_timer_resets();
 
         ASSERT_TRUE(document.record(false, L"", L"", 0));
-        EXPECT_EQ(events_->codes, (std::vector<s32>{7, 4}));
+        EXPECT_EQ(events_->codes,
+                  (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::recording_started}));
         ASSERT_EQ(document.records.size(), 1u);
         EXPECT_EQ(events_->indexes[1], 0);
         const std::wstring path = document.track.path;
@@ -74,7 +75,7 @@ TEST_F(DocumentRecording, ASineGoesWholeIntoATaggedMp3AndTheListAndTheSettings) 
 
         events_->clear();
         document.stop();
-        EXPECT_EQ(events_->codes, (std::vector<s32>{7}));
+        EXPECT_EQ(events_->codes, (std::vector<s32>{DocumentEvent::stopped}));
         EXPECT_FALSE(document.record_session);
         EXPECT_FALSE(document.recorder);
         EXPECT_NEAR(document.duration_counter.seconds(), 1.5, 1e-9);
@@ -164,7 +165,8 @@ TEST_F(DocumentRecording, CallsGoIntoTheirFolderUnderTheCallersName) {
             document_.reset();
             continue;
         }
-        EXPECT_EQ(events_->codes, (std::vector<s32>{7, 4}));
+        EXPECT_EQ(events_->codes,
+                  (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::recording_started}));
         EXPECT_EQ(document.recording_call, c.is_call);
         const std::wstring path = document.track.path;
         EXPECT_EQ(os::folder_part(path), recordings + c.folder + L"\\");
@@ -227,7 +229,7 @@ TEST_F(DocumentRecording, FailuresStopWithTheirEvents) {
     sound_->script_input({platform::wave_bad_device, platform::wave_ok, false, 0});
     events_->clear();
     EXPECT_FALSE(document.record(false, L"Failing", L"", 0));
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 7}));
+    EXPECT_EQ(events_->codes, (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::stopped}));
     EXPECT_FALSE(document.record_session);
     EXPECT_FALSE(file_exists(document.track.path));
     EXPECT_EQ(document.records.size(), 1u);
@@ -244,7 +246,8 @@ TEST_F(DocumentRecording, FailuresStopWithTheirEvents) {
     EXPECT_TRUE(test::eventually([&] { return !document.active_buffer.is_valid(); }));
     tick();
     platform::set_memory_status_function(nullptr);
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 11}));
+    EXPECT_EQ(events_->codes,
+              (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::device_too_slow}));
     EXPECT_FALSE(document.record_session);
     EXPECT_TRUE(document.active_buffer.is_valid()) << "valid again for the next recording";
 }
@@ -276,7 +279,8 @@ TEST_F(DocumentRecording, AWriterThatCannotWriteStopsWithEvent10) {
         events_->clear();
         ASSERT_TRUE(run(1400));
     }
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 10}));
+    EXPECT_EQ(events_->codes,
+              (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::writer_failed}));
     EXPECT_FALSE(document.record_session);
     EXPECT_EQ(file_bytes(document.track.path).size(), 6000u);
 }
@@ -292,7 +296,9 @@ TEST_F(DocumentRecording, ACardTakenOutStopsTheRecordingAndTheListIsReloaded) {
     std::filesystem::remove_all(device_.host("sd"));
     events_->clear();
     tick();
-    EXPECT_EQ(events_->codes, (std::vector<s32>{7, 0, 9}));
+    EXPECT_EQ(events_->codes,
+              (std::vector<s32>{DocumentEvent::stopped, DocumentEvent::list_reloaded,
+                                DocumentEvent::storage_problem}));
     EXPECT_FALSE(document.record_session);
     EXPECT_TRUE(document.records.empty());
 }
@@ -337,7 +343,10 @@ TEST_F(DocumentRecording, ARecordingWhoseFileIsGoneStopsWithTheStorageError) {
         events_->clear();
         tick();
         const std::vector<s32> expected =
-            c.listed_after ? std::vector<s32>{7, 9} : std::vector<s32>{7, 0, 9};
+            c.listed_after
+                ? std::vector<s32>{DocumentEvent::stopped, DocumentEvent::storage_problem}
+                : std::vector<s32>{DocumentEvent::stopped, DocumentEvent::list_reloaded,
+                                   DocumentEvent::storage_problem};
         EXPECT_EQ(events_->codes, expected);
         EXPECT_FALSE(document.record_session);
         EXPECT_EQ(document.records.size(), c.listed_after ? 1u : 0u);
@@ -359,7 +368,7 @@ TEST_F(DocumentRecording, PauseHoldsTheCounterWhileTheLevelMovesAndResumeGoesOnI
 
     events_->clear();
     document.set_paused(true);
-    EXPECT_EQ(events_->codes, (std::vector<s32>{6}));
+    EXPECT_EQ(events_->codes, (std::vector<s32>{DocumentEvent::pause_changed}));
     EXPECT_TRUE(document.paused);
     sound_->set_signal(test::FakeSignal::sine, 440, 2000);
     ASSERT_TRUE(run(600));

@@ -37,25 +37,31 @@ using DocumentEvents = test::DocumentFixture;
 
 TEST_F(DocumentEvents, ListenersHearEveryEventInTheOrderTheyWereMade) {
     Document& document = make_document();
-    document.notify({1, 4});  // nobody listens yet
+    document.notify({DocumentEvent::recording_inserted, 4});  // nobody listens yet
 
     std::vector<Heard> heard;
     auto first = std::make_unique<Listener>(1, &heard);
     auto second = std::make_unique<Listener>(2, &heard);
     auto third = std::make_unique<Listener>(3, &heard);
-    document.notify({1, 4});
-    document.notify({6, 0});
-    EXPECT_EQ(heard, (std::vector<Heard>{
-                         {1, 1, 4}, {2, 1, 4}, {3, 1, 4}, {1, 6, 0}, {2, 6, 0}, {3, 6, 0}}));
+    document.notify({DocumentEvent::recording_inserted, 4});
+    document.notify({DocumentEvent::pause_changed, 0});
+    EXPECT_EQ(heard, (std::vector<Heard>{{1, DocumentEvent::recording_inserted, 4},
+                                         {2, DocumentEvent::recording_inserted, 4},
+                                         {3, DocumentEvent::recording_inserted, 4},
+                                         {1, DocumentEvent::pause_changed, 0},
+                                         {2, DocumentEvent::pause_changed, 0},
+                                         {3, DocumentEvent::pause_changed, 0}}));
 
     heard.clear();
     second.reset();
-    document.notify({3, 2});
-    EXPECT_EQ(heard, (std::vector<Heard>{{1, 3, 2}, {3, 3, 2}}));
+    document.notify({DocumentEvent::recording_renamed, 2});
+    EXPECT_EQ(heard, (std::vector<Heard>{{1, DocumentEvent::recording_renamed, 2},
+                                         {3, DocumentEvent::recording_renamed, 2}}));
 
     heard.clear();
     document_.reset();  // its stop still tells those that remain
-    EXPECT_EQ(heard, (std::vector<Heard>{{1, 7, 0}, {3, 7, 0}}));
+    EXPECT_EQ(heard,
+              (std::vector<Heard>{{1, DocumentEvent::stopped, 0}, {3, DocumentEvent::stopped, 0}}));
 }
 
 TEST_F(DocumentEvents, AListenerRemovedDuringAnEventIsNotCalledAgain) {
@@ -69,11 +75,12 @@ TEST_F(DocumentEvents, AListenerRemovedDuringAnEventIsNotCalledAgain) {
         if (!late)
             late = std::make_unique<Listener>(3, &heard);
     };
-    document.notify({0, 0});
-    EXPECT_EQ(heard, (std::vector<Heard>{{1, 0, 0}}));
+    document.notify({DocumentEvent::list_reloaded, 0});
+    EXPECT_EQ(heard, (std::vector<Heard>{{1, DocumentEvent::list_reloaded, 0}}));
     heard.clear();
-    document.notify({0, 0});
-    EXPECT_EQ(heard, (std::vector<Heard>{{1, 0, 0}, {3, 0, 0}}));
+    document.notify({DocumentEvent::list_reloaded, 0});
+    EXPECT_EQ(heard, (std::vector<Heard>{{1, DocumentEvent::list_reloaded, 0},
+                                         {3, DocumentEvent::list_reloaded, 0}}));
 }
 
 TEST_F(DocumentEvents, ANewDocumentIsIdle) {

@@ -38,14 +38,15 @@ TEST_F(FileNames, NamesNeverLeaveTheirFolder) {
     struct Case {
         std::wstring name, file;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {L"<>:\"/\\|?*", L"         .mp3"},
         {L"/..", L" ...mp3"},
         {L"..\\..\\Windows\\x", L"   .. Windows x.mp3"},
-        {std::wstring(L"a\nb\rc\td") + wchar_t(0) + L"e" + wchar_t(0x1B) + wchar_t(0x7F),
-         L"a b c d e  .mp3"},
+        {std::wstring(L"a\nb\rc\td") + wchar_t(0) + L"e" + wchar_t(0x1B) + wchar_t(0x7F), L"a b c d e  .mp3"},
         {L"Иван Петров", L"Иван Петров.mp3"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::wstring path = make_file_name(L"\\My Documents\\R", c.name, L"mp3");
         EXPECT_EQ(path, L"\\My Documents\\R\\" + c.file);

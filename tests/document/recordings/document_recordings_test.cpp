@@ -92,7 +92,7 @@ TEST_F(Recordings, RefreshListsEveryLocationNewestFirst) {
     EXPECT_EQ(r[3].title, L"d");
     EXPECT_EQ(r[3].album, L"My Tallumo");
     EXPECT_EQ(r[3].size, L"8B");
-    EXPECT_EQ(heard.codes(), (std::vector<std::pair<s32, s32>>{{0, 0}}));
+    EXPECT_EQ(heard.codes(), (std::vector<std::pair<s32, s32>>{{DocumentEvent::list_reloaded, 0}}));
     // A second refresh gives the same list.
     document.refresh();
     EXPECT_EQ(document.records.size(), 5u);
@@ -108,7 +108,9 @@ TEST_F(Recordings, FilesFoundByTheScanEnterOnceAtTheirPlace) {
     document.on_file(document.folder_scanner, L"\\My Documents\\My Tallumo\\old.mp3");
     document.on_file(document.folder_scanner, L"\\My Documents\\My Tallumo\\missing.mp3");
     document.on_file(document.folder_scanner, L"\\My Documents\\My Tallumo\\x.txt");
-    EXPECT_EQ(heard.codes(), (std::vector<std::pair<s32, s32>>{{1, 0}, {1, 0}}));
+    EXPECT_EQ(heard.codes(),
+              (std::vector<std::pair<s32, s32>>{{DocumentEvent::recording_inserted, 0},
+                                                {DocumentEvent::recording_inserted, 0}}));
     EXPECT_EQ(document.records[0].title, L"New");
     EXPECT_TRUE(document.erase_record_at(1));
     EXPECT_FALSE(document.erase_record_at(1));
@@ -142,7 +144,8 @@ TEST_F(Recordings, RemoveDeletesTheFileThenItsEntry) {
     document.remove();
     EXPECT_FALSE(fs::exists(device_.host("My Documents/My Tallumo/a.mp3")));
     EXPECT_EQ(paths(), std::vector<std::wstring>{L"\\My Documents\\My Tallumo\\b.mp3"});
-    EXPECT_EQ(heard.codes(), (std::vector<std::pair<s32, s32>>{{2, 1}}));
+    EXPECT_EQ(heard.codes(),
+              (std::vector<std::pair<s32, s32>>{{DocumentEvent::recording_removed, 1}}));
 }
 
 TEST_F(Recordings, RenameRewritesTheTagInPlaceAndMovesTheFile) {
@@ -167,7 +170,8 @@ TEST_F(Recordings, RenameRewritesTheTagInPlaceAndMovesTheFile) {
     EXPECT_EQ(document.track.title, L"a:b c");
     EXPECT_EQ(document.records[1].path, renamed);
     EXPECT_EQ(document.records[1].title, L"a:b c");
-    EXPECT_EQ(heard.codes(), (std::vector<std::pair<s32, s32>>{{3, 1}}));
+    EXPECT_EQ(heard.codes(),
+              (std::vector<std::pair<s32, s32>>{{DocumentEvent::recording_renamed, 1}}));
     std::wstring saved;
     EXPECT_TRUE(os::reg_get_string(settings::key(), L"Path", &saved));
     EXPECT_EQ(saved, renamed);
@@ -254,7 +258,9 @@ TEST_F(Recordings, StartUpAddsTheLastRecordingThenScans) {
               (std::vector<std::wstring>{L"\\Storage Card2\\My Documents\\My Tallumo\\b.mp3",
                                          L"\\My Documents\\My Tallumo\\a.mp3"}));
     // The last recording, then the card's newer one in front of it.
-    EXPECT_EQ(heard.codes(), (std::vector<std::pair<s32, s32>>{{1, 0}, {1, 0}}));
+    EXPECT_EQ(heard.codes(),
+              (std::vector<std::pair<s32, s32>>{{DocumentEvent::recording_inserted, 0},
+                                                {DocumentEvent::recording_inserted, 0}}));
 }
 
 }  // namespace

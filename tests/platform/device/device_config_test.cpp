@@ -89,6 +89,7 @@ TEST(DeviceConfig, MalformedLinesAreNamedAndSkipped) {
         std::string text;
         std::string error;  // the start of the one message expected
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"width = 3\n", "device.ini:1: \"width\" comes before any [section]"},
         {"[screen]\n\nwidth 480\n", "device.ini:3: expected"},
@@ -110,14 +111,14 @@ TEST(DeviceConfig, MalformedLinesAreNamedAndSkipped) {
         {"[card]\nfolder = /a\nname = ..\n", "device.ini:3: \"name\" must be one folder name"},
         {"[card]\nfolder = /a\nname = a\\b\n", "device.ini:3: \"name\""},
         {"[card]\nfolder=/a\ncapacity=10\nfree=11\n", "device.ini:1: the [card]'s \"free\""},
-        {"[card]\nfolder=/a\n[card]\nname=storage card\nfolder=/b\n",
-         "device.ini:3: a second card named"},
+        {"[card]\nfolder=/a\n[card]\nname=storage card\nfolder=/b\n", "device.ini:3: a second card named"},
         {"[shell]\nmail =\n", "device.ini:2: \"mail\" needs a command"},
         {"[audio]\nbackend =\n", "device.ini:2: \"backend\" is empty"},
         {"= 4\n", "device.ini:1: a key is missing"},
         {"[phone]\nbackend = landline\n", "device.ini:2: unknown phone backend \"landline\""},
         {"[phone]\nline = 1\n", "device.ini:2: unknown key \"line\" in [phone]"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<std::string> errors;
         DeviceConfig config = parse(c.text, &errors);

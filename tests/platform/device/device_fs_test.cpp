@@ -96,17 +96,18 @@ TEST_F(DeviceFs, StorageCardsAndTheProgramFolderAreMounts) {
         std::string host;
         std::wstring mount;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {L"\\Storage Card\\music\\a.mp3", "cards/one/Music/a.mp3", L"\\Storage Card"},
         {L"\\STORAGE CARD", "cards/one", L"\\Storage Card"},
         {L"\\Storage Card2\\a.mp3", "cards/two/a.mp3", L"\\Storage Card2"},
         {L"\\Storage Card22\\a.mp3", "Storage Card22/a.mp3", L"\\"},
         {L"\\Storage\\Card", "Storage/Card", L"\\"},
-        {L"\\program files\\vellomir\\skins\\x.skin", "prog/skins/x.skin",
-         L"\\Program Files\\Vellomir"},
+        {L"\\program files\\vellomir\\skins\\x.skin", "prog/skins/x.skin", L"\\Program Files\\Vellomir"},
         {L"\\Program Files\\Vellomir2", "Program Files/Vellomir2", L"\\"},
         {L"\\My Documents\\x", "My Documents/x", L"\\"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(resolve(c.device), device.host(c.host)) << platform::to_utf8(c.device);
         platform::Mount mount;

@@ -9,6 +9,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/main_window.h"
+#include "tests/support/required_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/wait.h"
 
@@ -85,11 +86,13 @@ class Xvfb {
 // The real video path: the window on SDL's X11 driver under Xvfb shows frames
 // and reads events like the dummy one.
 TEST(X11Window, OpensPresentsAndPumpsUnderXvfb) {
-    if (!test::has_program("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed";
+    if (!test::require_tool("Xvfb"))
+        return;
     Xvfb server;
-    if (server.number() < 0)
-        GTEST_SKIP() << "Xvfb did not start";
+    if (server.number() < 0) {
+        test::skip_or_fail("Xvfb did not start");
+        return;
+    }
     setenv("DISPLAY", (":" + std::to_string(server.number())).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
 

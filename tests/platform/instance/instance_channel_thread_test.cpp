@@ -134,10 +134,21 @@ TEST(RuntimeFolderChoice, PrivateFolderUnderTmpWithoutXdgRuntimeDir) {
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     std::string saved = old ? old : "";
     unsetenv("XDG_RUNTIME_DIR");
+    // The folder is the program's own under /tmp: the test takes away again
+    // the one it made (rmdir, so never one that holds a running copy's lock).
+    const std::string expected = "/tmp/vellomir-" + std::to_string(geteuid());
+    struct RemoveIfMade {
+        std::string path;
+        bool existed;
+        ~RemoveIfMade() {
+            if (!existed)
+                rmdir(path.c_str());
+        }
+    } remove_if_made{expected, access(expected.c_str(), F_OK) == 0};
     std::string folder = runtime_folder();
     if (old)
         setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    EXPECT_EQ(folder, "/tmp/vellomir-" + std::to_string(geteuid()));
+    EXPECT_EQ(folder, expected);
     struct stat st;
     ASSERT_EQ(lstat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);

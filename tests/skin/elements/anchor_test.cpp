@@ -13,6 +13,7 @@ TEST(Anchor, FourFunctionsOverEveryMode) {
         int size, offset, needed, border;
     };
     // Borders 3 and 5 in a parent of 100 unless the row says otherwise.
+    // clang-format off
     const Case cases[] = {
         {"MIN_SIDE", MIN_SIDE, 3, 40, 5, 100, 40, 3, 43, 3},
         {"BOTH_SIDE ignores the measure", BOTH_SIDE, 3, 40, 5, 100, 92, 3, 48, 8},
@@ -29,12 +30,11 @@ TEST(Anchor, FourFunctionsOverEveryMode) {
         {"BOTH_SIDE narrower than its borders", BOTH_SIDE, 3, 40, 5, 6, 0, 3, 48, 8},
         {"MIN_SIDE in a parent smaller than its border", MIN_SIDE, 3, 40, 5, 2, 0, 3, 43, 3},
         {"CENTER with an odd room rounds toward zero", CENTER, 1, 2, 0, 6, 2, 2, 3, 1},
-        {"MAX_SIDE_NO_SIZE past the parent sits at 0 at full size", MAX_SIDE_NO_SIZE, 3, 90, 20,
-         100, 90, 0, 0, 20},
-        {"MIN_SIDE_NO_SIZE is not limited by the parent", MIN_SIDE_NO_SIZE, 3, 300, 5, 100, 300, 3,
-         0, 3},
+        {"MAX_SIDE_NO_SIZE past the parent sits at 0 at full size", MAX_SIDE_NO_SIZE, 3, 90, 20, 100, 90, 0, 0, 20},
+        {"MIN_SIDE_NO_SIZE is not limited by the parent", MIN_SIDE_NO_SIZE, 3, 300, 5, 100, 300, 3, 0, 3},
         {"negative measure gives size 0", RATIO, 3, -7, 5, 100, 0, 3, 1, 8},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int size = child_size(c.mode, c.bmin, c.m, c.bmax, c.parent);

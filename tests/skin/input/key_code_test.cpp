@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/display/virtual_keys.h"
 #include "tests/support/capture_log.h"
 
 namespace {
@@ -38,14 +39,40 @@ TEST(KeyCode, OnlyTheWholeExactNameParses) {
 }
 
 TEST(KeyCode, VirtualKeysMapByTheTableAndEveryOtherIsNone) {
+    using namespace platform;
+    // clang-format off
     std::map<unsigned, int> table = {
-        {8, 11},   {27, 11},  {9, 18},   {13, 9},   {16, 1},   {17, 2},   {18, 3},
-        {32, 10},  {33, 17},  {34, 16},  {35, 15},  {36, 14},  {37, 4},   {38, 6},
-        {39, 5},   {40, 7},   {45, 13},  {46, 12},  {93, 19},  {112, 61}, {113, 62},
-        {114, 58}, {115, 59}, {117, 63}, {118, 64}, {119, 56}, {120, 57},
+        {VK_BACK,    KEY_BACKSPACE},
+        {VK_ESCAPE,  KEY_BACKSPACE},  // the escape key arrives as Backspace
+        {VK_TAB,     KEY_TAB},
+        {VK_RETURN,  KEY_ENTER},
+        {VK_SHIFT,   KEY_SHIFT},
+        {VK_CONTROL, KEY_CTRL},
+        {VK_MENU,    KEY_ALT},
+        {VK_SPACE,   KEY_SPACE},
+        {VK_PRIOR,   KEY_PAGE_UP},
+        {VK_NEXT,    KEY_PAGE_DOWN},
+        {VK_END,     KEY_END},
+        {VK_HOME,    KEY_HOME},
+        {VK_LEFT,    KEY_LEFT},
+        {VK_UP,      KEY_UP},
+        {VK_RIGHT,   KEY_RIGHT},
+        {VK_DOWN,    KEY_DOWN},
+        {VK_INSERT,  KEY_INSERT},
+        {VK_DELETE,  KEY_DEL},
+        {VK_APPS,    KEY_CONTEXT_MENU},
+        {VK_F1,      KEY_SOFT_LEFT},
+        {VK_F2,      KEY_SOFT_RIGHT},
+        {VK_F3,      KEY_CALL_MAKE},
+        {VK_F4,      KEY_CALL_END},
+        {VK_F6,      KEY_VOLUME_UP},
+        {VK_F7,      KEY_VOLUME_DOWN},
+        {VK_F8,      KEY_STAR},
+        {VK_F9,      KEY_HASH},
     };
-    for (unsigned d = 0; d < 10; ++d) table[48 + d] = 46 + int(d);
-    for (unsigned l = 0; l < 26; ++l) table[65 + l] = 20 + int(l);
+    // clang-format on
+    for (unsigned d = 0; d < 10; ++d) table['0' + d] = KEY_0 + int(d);
+    for (unsigned l = 0; l < 26; ++l) table['A' + l] = KEY_A + int(l);
 
     std::set<int> produced;
     for (unsigned vk = 0; vk < 256; ++vk) {

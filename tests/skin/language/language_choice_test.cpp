@@ -166,18 +166,18 @@ TEST(LanguageMenu, PickingSwitchesAndStoresOnlyANewLanguage) {
         const wchar_t* loaded_after;
         const wchar_t* stored_after;
     };
+    // clang-format off
     const Case cases[] = {
-        {"the current language, named in another case", L"Language#English", false, L"english.lng",
-         L"<none>"},
+        {"the current language, named in another case", L"Language#English", false, L"english.lng", L"<none>"},
         {"a language without a file", L"Language#french", false, L"english.lng", L"<none>"},
-        {"a name holding a path", L"Language#..\\Vellomir\\german", false, L"english.lng",
-         L"<none>"},
+        {"a name holding a path", L"Language#..\\Vellomir\\german", false, L"english.lng", L"<none>"},
         {"the prefix is case-sensitive", L"language#german", false, L"english.lng", L"<none>"},
         {"another item", L"Cancel", false, L"english.lng", L"<none>"},
         {"a new language", L"Language#german", true, L"german.lng", L"german"},
         {"the new language again", L"Language#german", false, L"german.lng", L"german"},
         {"back", L"Language#english", true, L"english.lng", L"english"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(language_menu(d, kProduct, c.item, items, L""), c.want) << c.name;
         EXPECT_EQ(loaded(d), c.loaded_after) << c.name;

@@ -146,22 +146,22 @@ struct Kind {
 };
 
 const std::vector<Kind>& kinds() {
+    // clang-format off
     static const std::vector<Kind> all = {
         {"copy", [] { return std::make_unique<PixelOpCopy>(); }, PixelRule::copy},
         {"key", [] { return std::make_unique<PixelOpKey>(); }, PixelRule::key},
         {"blend25", [] { return std::make_unique<PixelOpBlend25>(); }, PixelRule::blend25},
         {"blend50", [] { return std::make_unique<PixelOpBlend50>(); }, PixelRule::blend50},
         {"blend75", [] { return std::make_unique<PixelOpBlend75>(); }, PixelRule::blend75},
-        {"opaque only", [] { return std::make_unique<PixelOpOpaqueOnly>(); },
-         PixelRule::opaque_only},
-        {"mark changed", [] { return std::make_unique<PixelOpMarkChanged>(); },
-         PixelRule::mark_changed},
+        {"opaque only", [] { return std::make_unique<PixelOpOpaqueOnly>(); }, PixelRule::opaque_only},
+        {"mark changed", [] { return std::make_unique<PixelOpMarkChanged>(); }, PixelRule::mark_changed},
         {"alpha 0", [] { return make_alpha_op(0).clone(); }, PixelRule::key},
         {"alpha 64", [] { return make_alpha_op(64).clone(); }, PixelRule::blend25},
         {"alpha 128", [] { return make_alpha_op(128).clone(); }, PixelRule::blend50},
         {"alpha 192", [] { return make_alpha_op(192).clone(); }, PixelRule::blend75},
         {"alpha 256", [] { return make_alpha_op(256).clone(); }, PixelRule::opaque_only},
     };
+    // clang-format on
     return all;
 }
 

@@ -28,6 +28,7 @@ TEST(FontDesc, ParseFillsTheFieldsInOrderUntilOneFails) {
         bool complete;
         FontDesc want;
     };
+    // clang-format off
     const Case cases[] = {
         {L"12 1 0 0 Sans Serif", true, desc(12, 1, 0, 0, L"Sans Serif")},
         {L"14", false, desc(14, 0, 0, 0, L"Tahoma")},
@@ -41,9 +42,9 @@ TEST(FontDesc, ParseFillsTheFieldsInOrderUntilOneFails) {
         {L"-", false, desc(12, 0, 0, 0, L"Tahoma")},
         {L"", false, desc(12, 0, 0, 0, L"Tahoma")},
         {L"99999999999 0 0 0 Big", true, desc(INT_MAX, 0, 0, 0, L"Big")},
-        {L"12 0 0 0 Face with trailing blank ", true,
-         desc(12, 0, 0, 0, L"Face with trailing blank ")},
+        {L"12 0 0 0 Face with trailing blank ", true, desc(12, 0, 0, 0, L"Face with trailing blank ")},
     };
+    // clang-format on
     for (const Case& c : cases) {
         FontDesc d(1);
         EXPECT_EQ(d.parse(std::wstring(c.text)), c.complete) << c.text;

@@ -90,19 +90,16 @@ TEST(TextLayout, WrappedLinesBreakBetweenWordsAndAtLineFeeds) {
 }
 
 TEST(TextLayout, WordsWiderThanALineAreSplit) {
+    // clang-format off
     const LayoutCase cases[] = {
-        {HALIGN_LEFT,
-         true,
-         6,
-         L"abcdefghij",
-         {L"[abc] 6x4", L"[def] 6x4", L"[ghi] 6x4", L"[j] 2x4"},
-         16},
+        {HALIGN_LEFT, true, 6, L"abcdefghij", {L"[abc] 6x4", L"[def] 6x4", L"[ghi] 6x4", L"[j] 2x4"}, 16},
         // No room left after ab: an empty piece ends its line.
         {HALIGN_LEFT, true, 6, L"ab cdefgh", {L"[ab,] 6x4", L"[cde] 6x4", L"[fgh] 6x4"}, 12},
         {HALIGN_LEFT, true, 6, L"abcdefg x", {L"[abc] 6x4", L"[def] 6x4", L"[g,x] 6x4"}, 12},
         // A character wider than a line ends the word.
         {HALIGN_LEFT, true, 6, L"aWb c", {L"[a] 6x4", L"[c] 2x4"}, 8},
     };
+    // clang-format on
     for (const auto& c : cases) check(c);
 
     TextFixture f;
