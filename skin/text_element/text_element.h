@@ -212,6 +212,18 @@ class TextElement : public Element, public Refreshable {
                      bool has_spaces);
     int layout_single_line(int y0);
     int layout_right_line(int y0);
+    // The steps of the right-aligned line. The first word of the longest tail
+    // of words that fits in avail, with the tail's width and the word's index.
+    TextWords::iterator fitting_tail(int avail, int& fit, int& index);
+    // Runs of the words from `from` to the end, the line's height and descent
+    // grown to theirs.
+    void add_whole_words(TextWords::iterator from, int index, int& height, int& descent);
+    void add_ellipsis_run(TextWords::iterator w, int index, const Point& ellipsis);
+    // The end of word c that fits in room, less at least its first character,
+    // or only its blanks; true when characters of it were kept.
+    bool add_word_tail(TextWords::iterator c, int index, int room, int& height, int& descent);
+    // The width of the runs from first on, with their blanks.
+    int runs_width(int first) const;
     int layout_wrapped(int y0);
     void draw_single_line(RenderSurface& target, const Point& origin, int left_width);
     void draw_lines(RenderSurface& target, const Point& origin, int left_height, int left_width);

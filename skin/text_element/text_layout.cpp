@@ -125,30 +125,16 @@ int TextElement::layout_right_line(int y0) {
     const int avail = width() - icon_margins(y0);
     const int first = int(runs_.size());
     int fit = 0;
-    // c: the first word from the end that does not fit, its index ci.
-    auto c = words_.end();
-    int ci = int(words_.size());
-    while (c != words_.begin()) {
-        auto prev = std::prev(c);
-        if (fit + prev->width + prev->spaces_width > avail)
-            break;
-        fit += prev->width + prev->spaces_width;
-        c = prev;
-        --ci;
-    }
+    int ci = 0;
+    // c: the first word of the longest tail that fits, its index ci.
+    auto c = fitting_tail(avail, fit, ci);
     int height = 0, descent = 0;
-    auto whole = [&](TextWords::iterator from, int index) {
-        for (auto w = from; w != words_.end(); ++w, ++index) {
-            add_run(w, index, 0, w->text, true);
-            height = std::max(height, w->height);
-            descent = std::max(descent, w->descent);
-        }
-    };
     if (c == words_.begin()) {
-        whole(words_.begin(), 0);
+        add_whole_words(words_.begin(), 0, height, descent);
         lines_.push_back({first, int(runs_.size()) - first, fit, height, descent});
         return height;
     }
+    // From here c is the word whose start the ellipsis stands for.
     c = std::prev(c);
     --ci;
     Point ellipsis;
@@ -162,9 +148,53 @@ int TextElement::layout_right_line(int y0) {
     if (ellipsis.x > room)
         return 0;
 
+    add_ellipsis_run(c, ci, ellipsis);
+    height = std::max(height, ellipsis.y);
+    descent = std::max(descent, c->font.descent());
+    room -= ellipsis.x;
+
+    bool tail_kept = false;
+    if (room >= c->width + c->spaces_width) {
+        add_whole_words(c, ci, height, descent);
+    } else {
+        tail_kept = add_word_tail(c, ci, room, height, descent);
+        add_whole_words(std::next(c), ci + 1, height, descent);
+    }
+
+    int line_width = avail;
+    if (!tail_kept && room > c->spaces_width)
+        line_width = runs_width(first);
+    lines_.push_back({first, int(runs_.size()) - first, line_width, height, descent});
+    return height;
+}
+
+TextWords::iterator TextElement::fitting_tail(int avail, int& fit, int& index) {
+    fit = 0;
+    index = int(words_.size());
+    auto c = words_.end();
+    while (c != words_.begin()) {
+        auto prev = std::prev(c);
+        if (fit + prev->width + prev->spaces_width > avail)
+            break;
+        fit += prev->width + prev->spaces_width;
+        c = prev;
+        --index;
+    }
+    return c;
+}
+
+void TextElement::add_whole_words(TextWords::iterator from, int index, int& height, int& descent) {
+    for (auto w = from; w != words_.end(); ++w, ++index) {
+        add_run(w, index, 0, w->text, true);
+        height = std::max(height, w->height);
+        descent = std::max(descent, w->descent);
+    }
+}
+
+void TextElement::add_ellipsis_run(TextWords::iterator w, int index, const Point& ellipsis) {
     auto run = std::make_unique<TextRun>();
-    run->word_index = ci;
-    run->word = c;
+    run->word_index = index;
+    run->word = w;
     run->offset = -1;
     run->text = kEllipsis;
     run->width = ellipsis.x;
@@ -172,47 +202,40 @@ int TextElement::layout_right_line(int y0) {
     run->char_count = 1;
     run->caret_xy.push_back({ellipsis.x, 0});
     runs_.push_back(std::move(run));
-    height = std::max(height, ellipsis.y);
-    descent = std::max(descent, c->font.descent());
-    room -= ellipsis.x;
-    const int room_after_ellipsis = room;
+}
 
-    auto after = std::next(c);
-    bool tail_kept = false;
-    if (room >= c->width + c->spaces_width) {
-        after = c;
-    } else if (room > c->spaces_width) {
-        const int r = room - c->spaces_width;
-        const int len = int(c->text.size());
-        // Dropped: the leading characters up to the first whose right edge
-        // reaches width - r, so that the tail is at most r wide.
-        int k = 0;
-        while (k < len && c->caret_x[size_t(k)] < c->width - r) ++k;
-        const int keep = len - k - 1;
-        if (keep > 0) {
-            add_run(c, ci, 0, c->text.substr(size_t(len - keep)), true);
-            height = std::max(height, runs_.back()->height);
-            descent = std::max(descent, c->descent);
-            tail_kept = true;
-        } else if (c->spaces) {
-            add_run(c, ci, 0, std::wstring(), true);
-        }
-    } else if (c->spaces && room > 0) {
-        add_run(c, ci, 0, std::wstring(), true);
+bool TextElement::add_word_tail(TextWords::iterator c, int index, int room, int& height,
+                                int& descent) {
+    if (room <= c->spaces_width) {
+        if (c->spaces && room > 0)
+            add_run(c, index, 0, std::wstring(), true);
+        return false;
     }
-    const int after_index = after == c ? ci : ci + 1;
-    whole(after, after_index);
+    const int r = room - c->spaces_width;
+    const int len = int(c->text.size());
+    // Dropped: the leading characters up to the first whose right edge
+    // reaches width - r, so that the tail is at most r wide.
+    int k = 0;
+    while (k < len && c->caret_x[size_t(k)] < c->width - r) ++k;
+    const int keep = len - k - 1;
+    if (keep > 0) {
+        add_run(c, index, 0, c->text.substr(size_t(len - keep)), true);
+        height = std::max(height, runs_.back()->height);
+        descent = std::max(descent, c->descent);
+        return true;
+    }
+    if (c->spaces)
+        add_run(c, index, 0, std::wstring(), true);
+    return false;
+}
 
-    int line_width = avail;
-    if (!tail_kept && room_after_ellipsis > c->spaces_width) {
-        line_width = 0;
-        for (size_t i = size_t(first); i < runs_.size(); ++i) {
-            const TextRun& rr = *runs_[i];
-            line_width += rr.width + (rr.has_spaces ? rr.word->spaces_width : 0);
-        }
+int TextElement::runs_width(int first) const {
+    int width = 0;
+    for (size_t i = size_t(first); i < runs_.size(); ++i) {
+        const TextRun& run = *runs_[i];
+        width += run.width + (run.has_spaces ? run.word->spaces_width : 0);
     }
-    lines_.push_back({first, int(runs_.size()) - first, line_width, height, descent});
-    return height;
+    return width;
 }
 
 int TextElement::layout_wrapped(int y0) {
