@@ -225,6 +225,17 @@ class TextElement : public Element, public Refreshable {
     // The width of the runs from first on, with their blanks.
     int runs_width(int first) const;
     int layout_wrapped(int y0);
+    // The steps of the wrapped layout.
+    struct WrapCursor;
+    // The line of the runs from at.first, at.y moved below it.
+    void end_line(WrapCursor& at, int line_width, int line_height);
+    // A word wider than a whole line, split at character boundaries: the first
+    // piece in room, what is left of this line, the others a line each. False
+    // when not even one character fits on an empty line: the rest is dropped.
+    bool split_long_word(WrapCursor& at, TextWords::iterator w, int index, int room);
+    // The line feeds after a word: its line ends, and one empty line for each
+    // further feed.
+    void end_line_feeds(WrapCursor& at, int newlines);
     void draw_single_line(RenderSurface& target, const Point& origin, int left_width);
     void draw_lines(RenderSurface& target, const Point& origin, int left_height, int left_width);
     void fill_caret(RenderSurface& target, const Point& pos, const Point& size) const;

@@ -238,86 +238,98 @@ int TextElement::runs_width(int first) const {
     return width;
 }
 
+// Where the wrapped layout stands: the top of the line being filled, the x
+// after its runs, its height and descent so far, and its first run.
+struct TextElement::WrapCursor {
+    int y = 0;
+    int x = 0;
+    int h = 0;
+    int d = 0;
+    int first = 0;
+};
+
 int TextElement::layout_wrapped(int y0) {
     const int w_total = width();
-    int y = y0;
-    int x = 0, h = 0, d = 0;
-    int first = int(runs_.size());
+    WrapCursor at;
+    at.y = y0;
+    at.first = int(runs_.size());
     int index = 0;
-    auto end_line = [&](int line_width, int line_height) {
-        lines_.push_back({first, int(runs_.size()) - first, line_width, line_height, d});
-        y += line_height;
-    };
     for (auto w = words_.begin(); w != words_.end(); ++w, ++index) {
-        const int nh = std::max(h, w->height);
-        const int avail = w_total - icon_margins(y);
-        if (x + w->width <= avail) {
+        const int nh = std::max(at.h, w->height);
+        const int avail = w_total - icon_margins(at.y);
+        if (at.x + w->width <= avail) {
             add_run(w, index, 0, w->text, true);
-            x += w->width + w->spaces_width;
-            h = nh;
-            d = std::max(d, w->descent);
-        } else if (w->width > w_total - icon_margins(y + nh)) {
-            // Wider than a whole line: split at character boundaries, the
-            // first piece in what is left of this line.
-            const int len = int(w->text.size());
-            int start = 0;
-            int room = avail - x;
-            bool dropped = false;
-            for (bool first_piece = true;; first_piece = false) {
-                const int base = start ? w->caret_x[size_t(start - 1)] : 0;
-                int n = 0;
-                if (room > 0)
-                    while (start + n < len && w->caret_x[size_t(start + n)] - base <= room) ++n;
-                if (n == 0 && !first_piece) {
-                    // Not even one character fits on an empty line.
-                    dropped = true;
-                    break;
-                }
-                const std::wstring piece = w->text.substr(size_t(start), size_t(n));
-                if (start + n == len) {
-                    TextRun* r = add_run(w, index, start, piece, true);
-                    x = r->width + w->spaces_width;
-                    h = w->height;
-                    d = w->descent;
-                    break;
-                }
-                add_run(w, index, start, piece, false);
-                h = std::max(h, w->height);
-                d = std::max(d, w->descent);
-                end_line(w_total - icon_margins(y), h);
-                x = h = d = 0;
-                first = int(runs_.size());
-                start += n;
-                room = w_total - icon_margins(y);
-            }
-            if (dropped)
+            at.x += w->width + w->spaces_width;
+            at.h = nh;
+            at.d = std::max(at.d, w->descent);
+        } else if (w->width > w_total - icon_margins(at.y + nh)) {
+            if (!split_long_word(at, w, index, avail - at.x))
                 continue;
         } else {
-            end_line(std::min(avail, x), h ? h : nh);
+            end_line(at, std::min(avail, at.x), at.h ? at.h : nh);
             add_run(w, index, 0, w->text, true);
-            x = w->width + w->spaces_width;
-            h = w->height;
-            d = w->descent;
-            first = int(runs_.size()) - 1;
+            at.x = w->width + w->spaces_width;
+            at.h = w->height;
+            at.d = w->descent;
+            at.first = int(runs_.size()) - 1;
         }
-        if (runs_.back()->has_spaces && w->newlines) {
-            end_line(std::min(w_total - icon_margins(y), x), h);
-            for (int k = 1; k < w->newlines; ++k) {
-                lines_.push_back({int(runs_.size()) - 1, 0, 0, h, d});
-                y += h;
-            }
-            x = h = d = 0;
-            first = int(runs_.size());
-        }
+        if (runs_.back()->has_spaces && w->newlines)
+            end_line_feeds(at, w->newlines);
     }
-    if (x != 0)
-        end_line(x, h);
+    if (at.x != 0)
+        end_line(at, at.x, at.h);
     if (!runs_.empty() && runs_.back()->word->newlines) {
         const TextRun& last = *runs_.back();
-        lines_.push_back({int(runs_.size()) - 1, 0, 0, last.height, d});
-        y += last.height;
+        lines_.push_back({int(runs_.size()) - 1, 0, 0, last.height, at.d});
+        at.y += last.height;
     }
-    return y;
+    return at.y;
+}
+
+void TextElement::end_line(WrapCursor& at, int line_width, int line_height) {
+    lines_.push_back({at.first, int(runs_.size()) - at.first, line_width, line_height, at.d});
+    at.y += line_height;
+}
+
+bool TextElement::split_long_word(WrapCursor& at, TextWords::iterator w, int index, int room) {
+    const int w_total = width();
+    const int len = int(w->text.size());
+    int start = 0;
+    for (bool first_piece = true;; first_piece = false) {
+        const int base = start ? w->caret_x[size_t(start - 1)] : 0;
+        int n = 0;
+        if (room > 0)
+            while (start + n < len && w->caret_x[size_t(start + n)] - base <= room) ++n;
+        // Not even one character fits on an empty line.
+        if (n == 0 && !first_piece)
+            return false;
+        const std::wstring piece = w->text.substr(size_t(start), size_t(n));
+        if (start + n == len) {
+            TextRun* r = add_run(w, index, start, piece, true);
+            at.x = r->width + w->spaces_width;
+            at.h = w->height;
+            at.d = w->descent;
+            return true;
+        }
+        add_run(w, index, start, piece, false);
+        at.h = std::max(at.h, w->height);
+        at.d = std::max(at.d, w->descent);
+        end_line(at, w_total - icon_margins(at.y), at.h);
+        at.x = at.h = at.d = 0;
+        at.first = int(runs_.size());
+        start += n;
+        room = w_total - icon_margins(at.y);
+    }
+}
+
+void TextElement::end_line_feeds(WrapCursor& at, int newlines) {
+    end_line(at, std::min(width() - icon_margins(at.y), at.x), at.h);
+    for (int k = 1; k < newlines; ++k) {
+        lines_.push_back({int(runs_.size()) - 1, 0, 0, at.h, at.d});
+        at.y += at.h;
+    }
+    at.x = at.h = at.d = 0;
+    at.first = int(runs_.size());
 }
 
 void TextElement::measure_x(Measure& out) {
