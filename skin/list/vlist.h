@@ -7,6 +7,7 @@
 #include "skin/framework/element_listeners.h"
 #include "skin/input/form.h"
 #include "skin/input/gesture_tracker.h"
+#include "skin/list/kinetic_scroller.h"
 
 class VList;
 
@@ -48,9 +49,9 @@ class VListItem : public Form {
 // GUI thread only.
 class VList : public Element {
   public:
-    static constexpr double slide_speed = 200.0;   // pixels per second
-    static constexpr double spring_speed = 400.0;  // pixels per second
-    static constexpr double max_fling = 2000.0;    // pixels per second
+    static constexpr double slide_speed = 200.0;  // pixels per second
+    static constexpr double spring_speed = KineticScroller::spring_speed;
+    static constexpr double max_fling = KineticScroller::max_fling;
     static constexpr int max_pending_rows = 4;
 
     explicit VList(Element* parent);
@@ -96,7 +97,7 @@ class VList : public Element {
     int target_height() const { return target_height_; }
     int pending_rows() const { return pending_rows_; }
     double scroll() const { return scroll_; }
-    double velocity() const { return velocity_; }
+    double velocity() const { return kinetic_.velocity(); }
     int scroll_border_min() const { return scroll_border_min_; }
     int scroll_border_max() const { return scroll_border_max_; }
     // Rows dropped during dispatch, deleted at the next update.
@@ -125,6 +126,22 @@ class VList : public Element {
     void fill_window();
     void insert_rows(const Gap& gap, int anchor);
     void clamp_scroll();
+    // The steps of a frame. The item that stays in place while rows slide:
+    // the pressed one, else the selected one, else the first of the window.
+    int anchor_index() const;
+    // Every row slides a frame's way towards its height, a removed one
+    // towards none (and goes once there), the scroll following so that the
+    // anchor stays; true when a row's height changed.
+    bool slide_rows(double dt, int anchor);
+    bool slide_out(VListItem* row, double dt, double h0, bool above_anchor);
+    void slide_in(VListItem* row, double dt, double h0, int anchor);
+    // Holes between the rows get sliding rows, nearest the anchor first.
+    void fill_gaps(int anchor, int view);
+    // The fling's distance, then the window filled again and kept in range.
+    void coast(double dt);
+    ScrollEnds scroll_ends(int view) const;
+    // A press whose row moved away from under the stylus is cancelled.
+    void cancel_press_off_row();
 
     int scroll_border_min_ = 0;
     int scroll_border_max_ = 0;
@@ -142,7 +159,7 @@ class VList : public Element {
     int pending_rows_ = 0;
     int last_height_ = 0;
     double scroll_ = 0.0;
-    double velocity_ = 0.0;
+    KineticScroller kinetic_;
     GestureTracker gesture_;
     TouchEvent row_event_;
     int client_height_ = 0;
