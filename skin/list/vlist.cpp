@@ -291,7 +291,17 @@ void VList::on_item_removed(int index) {
 
 void VList::fill_window() {
     const int view = view_height();
-    // Above: rows for the gap over the first row.
+    fill_above();
+    drop_rows_above();
+    fill_below(view);
+    drop_rows_below(view);
+    if (!refill_)
+        return;
+    refit(view);
+    refill_ = false;
+}
+
+void VList::fill_above() {
     while (window_before_ != -1 && scroll_ > 0) {
         VListItem* row = make_row(window_before_);
         if (!row) {
@@ -306,8 +316,11 @@ void VList::fill_window() {
         target_height_ += row->height();
         --window_before_;
     }
-    // Rows wholly above the top edge go. The list may have no rows at all
-    // here (just reset, or flung past everything it had).
+}
+
+void VList::drop_rows_above() {
+    // The list may have no rows at all here (just reset, or flung past
+    // everything it had).
     while (!rows_.empty() && rows_.front()->shown_height_ < -scroll_) {
         VListItem* row = rows_.front();
         if (row == pressed_row_)
@@ -323,7 +336,9 @@ void VList::fill_window() {
         rows_.erase(rows_.begin());
         discard_row(row);
     }
-    // Below: rows until the bottom edge is covered.
+}
+
+void VList::fill_below(int view) {
     while (window_end_ != item_count_ && content_height_ + scroll_ < view) {
         VListItem* row = make_row(window_end_);
         if (!row) {
@@ -337,7 +352,9 @@ void VList::fill_window() {
         target_height_ += row->height();
         ++window_end_;
     }
-    // Rows wholly below the bottom edge go.
+}
+
+void VList::drop_rows_below(int view) {
     while (!rows_.empty() && content_height_ + scroll_ - rows_.back()->shown_height_ > view) {
         VListItem* row = rows_.back();
         if (row == pressed_row_)
@@ -352,10 +369,11 @@ void VList::fill_window() {
         rows_.pop_back();
         discard_row(row);
     }
-    if (!refill_)
-        return;
-    // Fitted to the height again: close a gap at the bottom, never starting
-    // the first row below the top border, and fill it from above.
+}
+
+void VList::refit(int view) {
+    // Close a gap at the bottom, never starting the first row below the top
+    // border, and fill it from above.
     const double gap = (view - scroll_border_max_) - (content_height_ + scroll_);
     if (gap > 0)
         scroll_ = std::min<double>(scroll_border_min_, scroll_ + gap);
@@ -376,7 +394,6 @@ void VList::fill_window() {
             scroll_ -= h - room;
         --window_before_;
     }
-    refill_ = false;
 }
 
 void VList::insert_rows(const Gap& gap, int anchor) {

@@ -123,7 +123,19 @@ class VList : public Element {
     void clear_pending(VListItem* row);
     VListItem* hit_row(const Point& point, Point& row_point);
     VListItem* make_row(int index);
+    // Rows made and dropped until they cover the view's height and no more;
+    // after a reset or a change of height, also fitted to it again.
     void fill_window();
+    // Rows for the gap over the first row.
+    void fill_above();
+    // Rows wholly above the top edge go.
+    void drop_rows_above();
+    // Rows until the bottom edge is covered.
+    void fill_below(int view);
+    // Rows wholly below the bottom edge go.
+    void drop_rows_below(int view);
+    // Fitted to the height again.
+    void refit(int view);
     void insert_rows(const Gap& gap, int anchor);
     void clamp_scroll();
     // The steps of a frame. The item that stays in place while rows slide:
