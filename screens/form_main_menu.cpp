@@ -48,14 +48,6 @@ MenuItem back_item(PropertiesImpl& store) {
     return MenuItem(L"Settings", store.translate(L"Cancel"));
 }
 
-template <size_t N>
-bool one_of(const std::wstring& name, const wchar_t* const (&names)[N]) {
-    for (const wchar_t* n : names)
-        if (name == n)
-            return true;
-    return false;
-}
-
 // The help page the language names, when it lies in the program's help
 // folder: the link comes from a language file, so it may not climb out of the
 // folder or name another place. Empty for a link that would.
@@ -75,101 +67,187 @@ std::wstring help_page(const std::wstring& link) {
     return L"%app_path%/help/" + link;
 }
 
+// --- The submenus -------------------------------------------------------------
+
+void build_main_menu(FormMain&, std::vector<MenuItem>& items) {
+    MenuItem buttons = item(L"Magic4Buttons");
+    buttons.style = L"MenuElement4Buttons";
+    items.push_back(buttons);
+    items.push_back(item(L"File"));
+    items.push_back(item(L"Settings"));
+    items.push_back(item(L"Cancel"));
+}
+
+void build_file_menu(FormMain& form, std::vector<MenuItem>& items) {
+    if (!form.filtered().empty())
+        items.push_back(item(L"Delete"));
+    if (form.can_move())
+        items.push_back(item(L"Move"));
+    items.push_back(item(L"Refresh"));
+    items.push_back(item(L"Cancel"));
+}
+
+void build_settings_menu(FormMain& form, std::vector<MenuItem>& items) {
+    const Document& doc = *Document::instance();
+    items.push_back(setting_item(L"AutoRecord", doc.auto_record));
+    items.push_back(setting_item(L"Speaker", doc.speaker));
+    items.push_back(MenuItem(L"Format", form.store()->translate(doc.format)));
+    items.push_back(setting_item(L"Boost", doc.boost != boost_off));
+    if (HardwareKey::count_keys() != 0)
+        items.push_back(item(L"QuickRecord"));
+    if (has_several_languages())
+        items.push_back(item(L"Language"));
+    items.push_back(item(L"Cancel"));
+}
+
+// After a setting changed: stored, and the menu stays on the settings with
+// the new marks.
+void build_changed_settings_menu(FormMain& form, std::vector<MenuItem>& items) {
+    Document::instance()->save_settings();
+    build_settings_menu(form, items);
+}
+
+void build_format_menu(FormMain& form, std::vector<MenuItem>& items) {
+    const Document& doc = *Document::instance();
+    for (const wchar_t* format : formats) {
+        MenuItem i = item(format);
+        i.checked = doc.format == format;
+        items.push_back(i);
+    }
+    items.push_back(back_item(*form.store()));
+}
+
+void build_boost_menu(FormMain& form, std::vector<MenuItem>& items) {
+    const Document& doc = *Document::instance();
+    MenuItem off = item(boost_off);
+    if (doc.boost == boost_off)
+        off.style = unchecked_style;
+    items.push_back(off);
+    for (const wchar_t* boost : boosts) {
+        MenuItem i = item(boost);
+        i.checked = doc.boost == boost;
+        items.push_back(i);
+    }
+    items.push_back(back_item(*form.store()));
+}
+
+// --- What the items run ----------------------------------------------------------
+
+void run_delete(FormMain& form, const std::wstring&) {
+    form.ask_delete();
+}
+
+void run_refresh(FormMain&, const std::wstring&) {
+    Document::instance()->refresh();
+}
+
+void run_move(FormMain& form, const std::wstring&) {
+    form.move_records();
+}
+
+void toggle_auto_record(FormMain&, const std::wstring&) {
+    Document& doc = *Document::instance();
+    doc.set_auto_record(!doc.auto_record);
+}
+
+void toggle_speaker(FormMain&, const std::wstring&) {
+    Document& doc = *Document::instance();
+    doc.speaker = !doc.speaker;
+}
+
+void choose_format(FormMain&, const std::wstring& name) {
+    Document::instance()->format = name;
+}
+
+void choose_boost(FormMain&, const std::wstring& name) {
+    Document::instance()->set_boost(name);
+}
+
+void run_quick_record(FormMain& form, const std::wstring&) {
+    if (QuickRecord* quick = form.quick_record()) {
+        quick->load_keys();
+        show_on_stack(quick, true);
+    }
+}
+
+void run_minimize(FormMain&, const std::wstring&) {
+    if (Application* app = Application::instance())
+        app->minimize();
+}
+
+void run_help(FormMain& form, const std::wstring&) {
+    // A missing page is the shell's to tell; the program says nothing.
+    const std::wstring page = help_page(form.store()->translate(L"Help_link"));
+    if (!page.empty())
+        os::execute_file(page, std::vector<std::wstring>());
+    else
+        os::log() << "FormMain::on_menu help link refused\n";
+}
+
+void run_about(FormMain& form, const std::wstring&) {
+    form.about().open();
+}
+
+void run_exit(FormMain&, const std::wstring&) {
+    Document::instance()->stop();
+    if (Application* app = Application::instance())
+        app->quit();
+}
+
+// One entry of the menu: the item's name, what choosing it runs, then how it
+// builds the submenu it shows (either may be null).
+struct MenuEntry {
+    const wchar_t* name;
+    void (*run)(FormMain& form, const std::wstring& name);
+    void (*build)(FormMain& form, std::vector<MenuItem>& items);
+};
+
+// clang-format off
+const MenuEntry menu_entries[] = {
+    {L"MainMenu",    nullptr,            build_main_menu},
+    {L"File",        nullptr,            build_file_menu},
+    {L"Settings",    nullptr,            build_settings_menu},
+    {L"Format",      nullptr,            build_format_menu},
+    {L"Boost",       nullptr,            build_boost_menu},
+    {L"Delete",      run_delete,         nullptr},
+    {L"Refresh",     run_refresh,        nullptr},
+    {L"Move",        run_move,           nullptr},
+    {L"AutoRecord",  toggle_auto_record, build_changed_settings_menu},
+    {L"Speaker",     toggle_speaker,     build_changed_settings_menu},
+    {formats[0],     choose_format,      build_changed_settings_menu},
+    {formats[1],     choose_format,      build_changed_settings_menu},
+    {formats[2],     choose_format,      build_changed_settings_menu},
+    {boost_off,      choose_boost,       build_changed_settings_menu},
+    {boosts[0],      choose_boost,       build_changed_settings_menu},
+    {boosts[1],      choose_boost,       build_changed_settings_menu},
+    {boosts[2],      choose_boost,       build_changed_settings_menu},
+    {L"QuickRecord", run_quick_record,   nullptr},
+    {L"Minimize",    run_minimize,       nullptr},
+    {L"Help",        run_help,           nullptr},
+    {L"About",       run_about,          nullptr},
+    {L"Exit",        run_exit,           nullptr},
+};
+// clang-format on
+
+const MenuEntry* find_menu_entry(const std::wstring& name) {
+    for (const MenuEntry& entry : menu_entries)
+        if (name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
 }  // namespace
 
-void FormMain::on_menu(int context, const std::wstring& name, std::wstring& caption,
-                       std::vector<MenuItem>& items) {
-    Document& doc = *Document::instance();
-    PropertiesImpl& props = *store();
-    Application* app = Application::instance();
-
-    if (name == L"MainMenu") {
-        MenuItem buttons = item(L"Magic4Buttons");
-        buttons.style = L"MenuElement4Buttons";
-        items.push_back(buttons);
-        items.push_back(item(L"File"));
-        items.push_back(item(L"Settings"));
-        items.push_back(item(L"Cancel"));
-    } else if (name == L"File") {
-        if (!filtered_.empty())
-            items.push_back(item(L"Delete"));
-        if (can_move())
-            items.push_back(item(L"Move"));
-        items.push_back(item(L"Refresh"));
-        items.push_back(item(L"Cancel"));
-    } else if (name == L"Settings") {
-        items.push_back(setting_item(L"AutoRecord", doc.auto_record));
-        items.push_back(setting_item(L"Speaker", doc.speaker));
-        items.push_back(MenuItem(L"Format", props.translate(doc.format)));
-        items.push_back(setting_item(L"Boost", doc.boost != boost_off));
-        if (HardwareKey::count_keys() != 0)
-            items.push_back(item(L"QuickRecord"));
-        if (has_several_languages())
-            items.push_back(item(L"Language"));
-        items.push_back(item(L"Cancel"));
-    } else if (name == L"Format") {
-        for (const wchar_t* format : formats) {
-            MenuItem i = item(format);
-            i.checked = doc.format == format;
-            items.push_back(i);
-        }
-        items.push_back(back_item(props));
-    } else if (name == L"Boost") {
-        MenuItem off = item(boost_off);
-        if (doc.boost == boost_off)
-            off.style = unchecked_style;
-        items.push_back(off);
-        for (const wchar_t* boost : boosts) {
-            MenuItem i = item(boost);
-            i.checked = doc.boost == boost;
-            items.push_back(i);
-        }
-        items.push_back(back_item(props));
-    } else if (name == L"Delete") {
-        ask_delete();
-    } else if (name == L"Refresh") {
-        doc.refresh();
-    } else if (name == L"Move") {
-        // Nothing of the languages is chosen here.
-        move_records();
+void FormMain::on_menu(int, const std::wstring& name, std::wstring&, std::vector<MenuItem>& items) {
+    if (const MenuEntry* entry = find_menu_entry(name)) {
+        if (entry->run)
+            entry->run(*this, name);
+        if (entry->build)
+            entry->build(*this, items);
         return;
-    } else if (name == L"AutoRecord" || name == L"Speaker" || one_of(name, formats) ||
-               name == boost_off || one_of(name, boosts)) {
-        if (name == L"AutoRecord")
-            doc.set_auto_record(!doc.auto_record);
-        else if (name == L"Speaker")
-            doc.speaker = !doc.speaker;
-        else if (one_of(name, formats))
-            doc.format = name;
-        else
-            doc.set_boost(name);
-        doc.save_settings();
-        // The menu stays on the settings, with the new marks.
-        on_menu(context, L"Settings", caption, items);
-    } else if (name == L"QuickRecord") {
-        if (quick_record_) {
-            quick_record_->load_keys();
-            show_on_stack(quick_record_.get(), true);
-        }
-    } else if (name == L"Minimize") {
-        if (app)
-            app->minimize();
-    } else if (name == L"Help") {
-        // A missing page is the shell's to tell; the program says nothing.
-        const std::wstring page = help_page(props.translate(L"Help_link"));
-        if (!page.empty())
-            os::execute_file(page, std::vector<std::wstring>());
-        else
-            os::log() << "FormMain::on_menu help link refused\n";
-    } else if (name == L"About") {
-        about_.open();
-    } else if (name == L"Exit") {
-        doc.stop();
-        if (app)
-            app->quit();
     }
-
-    if (language_menu(props, product, name, items, default_style))
+    // What the table does not name may be the language menu or a language.
+    if (language_menu(*store(), product, name, items, default_style))
         show_on_stack(&reload_form_, true);
 }
 

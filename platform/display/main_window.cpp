@@ -227,103 +227,124 @@ void MainWindow::post(unsigned message, std::uintptr_t wparam, std::intptr_t lpa
 
 int MainWindow::pump_events() {
     int posted = 0;
-    auto send = [&](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-        post(message, wparam, lparam);
-        ++posted;
-    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                send(WM_CLOSE, 0, 0);
+                posted += send(WM_CLOSE, 0, 0);
                 break;
             case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        send(WM_CLOSE, 0, 0);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        send(WM_ACTIVATE, 1, 0);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (captured_) {
-                            lose_capture();
-                            ++posted;
-                        }
-                        pressed_ = false;
-                        send(WM_ACTIVATE, 0, 0);
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        if (!paint_pending_)
-                            ++posted;
-                        invalidate();
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        minimized_ = true;
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        minimized_ = false;
-                        break;
-                    default:
-                        break;
-                }
+                posted += on_window_event(e.window.event);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    pressed_ = true;
-                    send(WM_LBUTTONDOWN, 0, pack_point(e.button.x / scale_, e.button.y / scale_));
-                }
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    posted += on_stylus(e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEMOTION:
-                if (pressed_)
-                    send(WM_MOUSEMOVE, 0, pack_point(e.motion.x / scale_, e.motion.y / scale_));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
-                    pressed_ = false;
-                    send(WM_LBUTTONUP, 0, pack_point(e.button.x / scale_, e.button.y / scale_));
-                }
+                posted += on_stylus_move(e.motion.x, e.motion.y);
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                bool down = e.type == SDL_KEYDOWN;
-                // The hardware buttons belong to the shell, as on the
-                // handheld: a press runs the bound command and reaches no
-                // window as a key.
-                if (unsigned button = button_key(e.key.keysym.sym, e.key.keysym.mod)) {
-                    if (down && !e.key.repeat)
-                        press_button(button);
-                    break;
-                }
-                unsigned vk = virtual_key(e.key.keysym.sym);
-                if (vk == VK_F12) {
-                    if (down && !e.key.repeat) {
-                        std::string folder = device_root() + "/Temp";
-                        std::error_code ignored;
-                        std::filesystem::create_directories(folder, ignored);
-                        std::string path =
-                            folder + "/screen-" + std::to_string(++screenshots_) + ".png";
-                        if (save_last_frame(path))
-                            std::fprintf(stderr, "display: saved %s\n", path.c_str());
-                    }
-                    break;
-                }
-                if (vk == 0)
-                    break;
-                std::intptr_t flags = key_flags(down, e.key.repeat != 0);
-                send(down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
-                if (down && control_character(vk))
-                    send(WM_CHAR, control_character(vk), flags);
+            case SDL_KEYUP:
+                posted += on_key(e.type == SDL_KEYDOWN, e.key.repeat != 0,
+                                 button_key(e.key.keysym.sym, e.key.keysym.mod),
+                                 virtual_key(e.key.keysym.sym));
                 break;
-            }
             case SDL_TEXTINPUT:
-                for (wchar_t c : from_utf8(e.text.text)) send(WM_CHAR, static_cast<unsigned>(c), 1);
+                posted += on_text(e.text.text);
                 break;
             default:
                 break;
         }
     }
     return posted;
+}
+
+int MainWindow::send(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    post(message, wparam, lparam);
+    return 1;
+}
+
+int MainWindow::on_window_event(int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return send(WM_CLOSE, 0, 0);
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return send(WM_ACTIVATE, 1, 0);
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            int posted = 0;
+            if (captured_) {
+                lose_capture();
+                ++posted;
+            }
+            pressed_ = false;
+            return posted + send(WM_ACTIVATE, 0, 0);
+        }
+        case SDL_WINDOWEVENT_EXPOSED: {
+            const int posted = paint_pending_ ? 0 : 1;
+            invalidate();
+            return posted;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            return 0;
+        case SDL_WINDOWEVENT_RESTORED:
+            minimized_ = false;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int MainWindow::on_stylus(bool down, int x, int y) {
+    // A release counts only after a press that reached the window.
+    if (!down && !pressed_)
+        return 0;
+    pressed_ = down;
+    return send(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, pack_point(x / scale_, y / scale_));
+}
+
+int MainWindow::on_stylus_move(int x, int y) {
+    if (!pressed_)
+        return 0;
+    return send(WM_MOUSEMOVE, 0, pack_point(x / scale_, y / scale_));
+}
+
+int MainWindow::on_key(bool down, bool repeat, unsigned button, unsigned vk) {
+    // The hardware buttons belong to the shell, as on the handheld: a press
+    // runs the bound command and reaches no window as a key.
+    if (button) {
+        if (down && !repeat)
+            press_button(button);
+        return 0;
+    }
+    if (vk == VK_F12) {
+        if (down && !repeat)
+            save_screenshot();
+        return 0;
+    }
+    if (vk == 0)
+        return 0;
+    const std::intptr_t flags = key_flags(down, repeat);
+    int posted = send(down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
+    if (down && control_character(vk))
+        posted += send(WM_CHAR, control_character(vk), flags);
+    return posted;
+}
+
+int MainWindow::on_text(const char* utf8) {
+    int posted = 0;
+    for (wchar_t c : from_utf8(utf8)) posted += send(WM_CHAR, static_cast<unsigned>(c), 1);
+    return posted;
+}
+
+void MainWindow::save_screenshot() {
+    std::string folder = device_root() + "/Temp";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string path = folder + "/screen-" + std::to_string(++screenshots_) + ".png";
+    if (save_last_frame(path))
+        std::fprintf(stderr, "display: saved %s\n", path.c_str());
 }
 
 bool MainWindow::present(const std::uint16_t* pixels, int pitch, int width, int height) {

@@ -80,6 +80,19 @@ class MainWindow {
     MainWindow() = default;
     void post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
     void lose_capture();
+    // What pump_events() makes of one host event; each returns the number of
+    // messages it posted.
+    int send(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+    int on_window_event(int event);
+    // The left button, at window pixels.
+    int on_stylus(bool down, int x, int y);
+    int on_stylus_move(int x, int y);
+    // button: the hardware button of the key, else 0; vk: its virtual key, 0
+    // for one the device has not.
+    int on_key(bool down, bool repeat, unsigned button, unsigned vk);
+    int on_text(const char* utf8);
+    // F12: last_frame() into the device's "\Temp" as "screen-N.png".
+    void save_screenshot();
     struct Host;
     std::unique_ptr<Host> host_;
     WindowId target_ = 0;

@@ -177,139 +177,196 @@ void GameBase::key(const platform::Message& m, bool down) {
 std::intptr_t GameBase::window_procedure(const platform::Message& m) {
     using namespace platform;
     msg_ = m;
-    ApplicationListener* listener = app_.listener();
     switch (m.message) {
         case WM_DESTROY:
-            post_quit_message(0);
-            return 0;
+            return on_destroy();
         case WM_ACTIVATE:
-            if (m.wparam != 0) {
-                inactive_ = false;
-                if (listener)
-                    listener->on_activate();
-            } else {
-                inactive_ = true;
-                if (listener)
-                    listener->on_deactivate();
-            }
+            on_activate(m.wparam != 0);
             break;
         case WM_PAINT:
-            paint();
-            return 0;
+            return on_paint();
         case WM_SETTINGCHANGE:
-            if (m.wparam == kSettingChangeReset || m.wparam == kSettingWorkArea ||
-                m.wparam == kSettingInputPanel)
-                resolution_changed();
+            on_setting_change(m.wparam);
             break;
         case WM_CLOSE:
-            if (listener && !listener->can_close())
-                return 0;
-            // The window goes, and with it the loop.
-            post_quit_message(0);
-            return 0;
-        case WM_COPYDATA: {
-            std::wstring text;
-            if (server_ && server_->take(&text)) {
-                command_lines_.push_back(os::received_command_line(text));
-                post_message(hwnd_, kCommandLineMessage, 0, 0);
-            }
-            return 1;
-        }
+            return on_close();
+        case WM_COPYDATA:
+            return on_copy_data();
         case kCommandLineMessage:
-            if (!command_lines_.empty()) {
-                const std::wstring line = command_lines_.front();
-                command_lines_.pop_front();
-                // A second start that nobody handles at least brings the
-                // program to the front.
-                if (listener && !listener->on_other_instance_started(line))
-                    app_.restore();
-            }
-            return 0;
+            return on_command_line_message();
         case WM_HELP:
-            if (listener)
-                listener->on_help();
+            on_help();
             break;
         case WM_KEYDOWN:
-            if (edit_box_takes_key(m.wparam))
-                return 0;
-            key(m, true);
-            break;
+            return on_key_down(m);
         case WM_KEYUP:
             key(m, false);
             break;
         case WM_CHAR:
-            os::log() << "WM_CHAR=" << static_cast<u32>(m.wparam)
-                      << " lParam=" << static_cast<s64>(m.lparam) << " ticks=" << tick_count()
-                      << "\n";
-            if (edit_box_takes_char(m.wparam))
-                return 0;
-            if (m.wparam >= 32)
-                app_.on_char(std::wstring(1, static_cast<wchar_t>(m.wparam)));
-            break;
+            return on_char(m);
         case WM_TIMER:
-            if (m.wparam == kFrameTimer && !inactive_ && !display_) {
-                const double dt = advance_clock(tick_count());
-                if (!run_catching_skin_exceptions("GameBase::on_timer", [&] { app_.update(dt); }))
-                    app_.on_skin_failure();
-                if (window_)
-                    window_->invalidate();
-            }
-            return 0;
-        case WM_MOUSEMOVE: {
-            TouchEvent e;
-            e.x = point_x(m.lparam);
-            e.y = point_y(m.lparam);
-            e.time = m.time;
-            app_.on_touch_move(e);
+            return on_timer(m.wparam);
+        case WM_MOUSEMOVE:
+            on_stylus_move(m);
             break;
-        }
-        case WM_LBUTTONDOWN: {
-            release_x_ = release_y_ = kNoRelease;
-            if (window_)
-                window_->set_capture();
-            TouchEvent e;
-            e.x = point_x(m.lparam);
-            e.y = point_y(m.lparam);
-            e.time = m.time;
-            e.pressed = true;
-            app_.on_touch(e);
+        case WM_LBUTTONDOWN:
+            on_stylus_down(m);
             break;
-        }
         case WM_LBUTTONUP:
-            release_x_ = point_x(m.lparam);
-            release_y_ = point_y(m.lparam);
-            // The release itself comes with the capture's end.
-            if (window_)
-                window_->release_capture();
+            on_stylus_up(m);
             break;
-        case WM_CAPTURECHANGED: {
-            TouchEvent e;
-            e.x = release_x_;
-            e.y = release_y_;
-            e.time = m.time;
-            e.pressed = false;
-            e.cancelled = release_x_ == kNoRelease && release_y_ == kNoRelease;
-            app_.on_touch(e);
+        case WM_CAPTURECHANGED:
+            on_capture_changed(m);
             break;
-        }
-        case WM_HOTKEY: {
-            const unsigned vk =
-                static_cast<unsigned>((static_cast<std::uint32_t>(m.lparam) >> 16) & 0xFFFF);
-            KeyEvent e;
-            e.code = key_code_from_vk(vk);
-            e.down = (m.lparam & kHotKeyUp) == 0;
-            e.first = true;
-            os::log() << "WM_HOTKEY = " << static_cast<u32>(m.wparam) << "(" << key_name(e.code)
-                      << ")"
-                      << " lParam=" << static_cast<s64>(m.lparam) << " ticks=" << tick_count()
-                      << "\n";
-            app_.on_key(e);
+        case WM_HOTKEY:
+            on_hotkey(m);
             break;
-        }
         default:
             break;
     }
     return default_window_procedure(m);
+}
+
+std::intptr_t GameBase::on_destroy() {
+    platform::post_quit_message(0);
+    return 0;
+}
+
+void GameBase::on_activate(bool active) {
+    inactive_ = !active;
+    ApplicationListener* listener = app_.listener();
+    if (!listener)
+        return;
+    if (active)
+        listener->on_activate();
+    else
+        listener->on_deactivate();
+}
+
+std::intptr_t GameBase::on_paint() {
+    paint();
+    return 0;
+}
+
+void GameBase::on_setting_change(std::uintptr_t what) {
+    if (what == kSettingChangeReset || what == kSettingWorkArea || what == kSettingInputPanel)
+        resolution_changed();
+}
+
+std::intptr_t GameBase::on_close() {
+    ApplicationListener* listener = app_.listener();
+    if (listener && !listener->can_close())
+        return 0;
+    // The window goes, and with it the loop.
+    platform::post_quit_message(0);
+    return 0;
+}
+
+std::intptr_t GameBase::on_copy_data() {
+    std::wstring text;
+    if (server_ && server_->take(&text)) {
+        command_lines_.push_back(os::received_command_line(text));
+        platform::post_message(hwnd_, kCommandLineMessage, 0, 0);
+    }
+    return 1;
+}
+
+std::intptr_t GameBase::on_command_line_message() {
+    if (!command_lines_.empty()) {
+        const std::wstring line = command_lines_.front();
+        command_lines_.pop_front();
+        // A second start that nobody handles at least brings the program to
+        // the front.
+        ApplicationListener* listener = app_.listener();
+        if (listener && !listener->on_other_instance_started(line))
+            app_.restore();
+    }
+    return 0;
+}
+
+void GameBase::on_help() {
+    if (ApplicationListener* listener = app_.listener())
+        listener->on_help();
+}
+
+std::intptr_t GameBase::on_key_down(const platform::Message& m) {
+    if (edit_box_takes_key(m.wparam))
+        return 0;
+    key(m, true);
+    return platform::default_window_procedure(m);
+}
+
+std::intptr_t GameBase::on_char(const platform::Message& m) {
+    os::log() << "WM_CHAR=" << static_cast<u32>(m.wparam)
+              << " lParam=" << static_cast<s64>(m.lparam) << " ticks=" << platform::tick_count()
+              << "\n";
+    if (edit_box_takes_char(m.wparam))
+        return 0;
+    if (m.wparam >= 32)
+        app_.on_char(std::wstring(1, static_cast<wchar_t>(m.wparam)));
+    return platform::default_window_procedure(m);
+}
+
+std::intptr_t GameBase::on_timer(std::uintptr_t timer) {
+    if (timer == kFrameTimer && !inactive_ && !display_) {
+        const double dt = advance_clock(platform::tick_count());
+        if (!run_catching_skin_exceptions("GameBase::on_timer", [&] { app_.update(dt); }))
+            app_.on_skin_failure();
+        if (window_)
+            window_->invalidate();
+    }
+    return 0;
+}
+
+void GameBase::on_stylus_move(const platform::Message& m) {
+    TouchEvent e;
+    e.x = platform::point_x(m.lparam);
+    e.y = platform::point_y(m.lparam);
+    e.time = m.time;
+    app_.on_touch_move(e);
+}
+
+void GameBase::on_stylus_down(const platform::Message& m) {
+    release_x_ = release_y_ = kNoRelease;
+    if (window_)
+        window_->set_capture();
+    TouchEvent e;
+    e.x = platform::point_x(m.lparam);
+    e.y = platform::point_y(m.lparam);
+    e.time = m.time;
+    e.pressed = true;
+    app_.on_touch(e);
+}
+
+void GameBase::on_stylus_up(const platform::Message& m) {
+    release_x_ = platform::point_x(m.lparam);
+    release_y_ = platform::point_y(m.lparam);
+    // The release itself comes with the capture's end.
+    if (window_)
+        window_->release_capture();
+}
+
+void GameBase::on_capture_changed(const platform::Message& m) {
+    TouchEvent e;
+    e.x = release_x_;
+    e.y = release_y_;
+    e.time = m.time;
+    e.pressed = false;
+    e.cancelled = release_x_ == kNoRelease && release_y_ == kNoRelease;
+    app_.on_touch(e);
+}
+
+void GameBase::on_hotkey(const platform::Message& m) {
+    const unsigned vk =
+        static_cast<unsigned>((static_cast<std::uint32_t>(m.lparam) >> 16) & 0xFFFF);
+    KeyEvent e;
+    e.code = key_code_from_vk(vk);
+    e.down = (m.lparam & platform::kHotKeyUp) == 0;
+    e.first = true;
+    os::log() << "WM_HOTKEY = " << static_cast<u32>(m.wparam) << "(" << key_name(e.code) << ")"
+              << " lParam=" << static_cast<s64>(m.lparam) << " ticks=" << platform::tick_count()
+              << "\n";
+    app_.on_key(e);
 }
 
 void GameBase::quit() {

@@ -92,6 +92,28 @@ class GameBase : public os::Application, private platform::EditBoxListener {
     void dispatch();
     void paint();
     void key(const platform::Message& m, bool down);
+    // The window procedure's handlers, one a message; those that return give
+    // the procedure's result, the others leave it to the default procedure.
+    std::intptr_t on_destroy();
+    void on_activate(bool active);
+    std::intptr_t on_paint();
+    void on_setting_change(std::uintptr_t what);
+    // The listener may keep the window open.
+    std::intptr_t on_close();
+    // Another start's command line, queued and handed on by a posted message.
+    std::intptr_t on_copy_data();
+    std::intptr_t on_command_line_message();
+    void on_help();
+    std::intptr_t on_key_down(const platform::Message& m);
+    std::intptr_t on_char(const platform::Message& m);
+    // Window mode's frame.
+    std::intptr_t on_timer(std::uintptr_t timer);
+    void on_stylus_move(const platform::Message& m);
+    void on_stylus_down(const platform::Message& m);
+    void on_stylus_up(const platform::Message& m);
+    // The stylus's release, or a press cancelled when no release came first.
+    void on_capture_changed(const platform::Message& m);
+    void on_hotkey(const platform::Message& m);
     void create_display();
     void on_edit_box_changed() override;
     // The box over e's rectangle in e's colours, holding e's text.

@@ -10,24 +10,6 @@
 
 namespace {
 
-// Moves value towards target by step; true once it is there (it is then set
-// to the target exactly).
-bool approach(double& value, double target, double step) {
-    bool reached;
-    if (value < target) {
-        value += step;
-        reached = value > target;
-    } else {
-        value -= step;
-        reached = value < target;
-    }
-    if (value == target)
-        reached = true;
-    if (reached)
-        value = target;
-    return reached;
-}
-
 int trunc_int(double v) {
     return int(v);
 }
@@ -242,7 +224,7 @@ void VList::reset(int count) {
     pending_rows_ = 0;
     refill_ = true;
     scroll_ = scroll_border_min_;
-    velocity_ = 0.0;
+    kinetic_.stop();
     invalidate();
 }
 
@@ -308,7 +290,17 @@ void VList::on_item_removed(int index) {
 
 void VList::fill_window() {
     const int view = view_height();
-    // Above: rows for the gap over the first row.
+    fill_above();
+    drop_rows_above();
+    fill_below(view);
+    drop_rows_below(view);
+    if (!refill_)
+        return;
+    refit(view);
+    refill_ = false;
+}
+
+void VList::fill_above() {
     while (window_before_ != -1 && scroll_ > 0) {
         VListItem* row = make_row(window_before_);
         if (!row) {
@@ -323,8 +315,11 @@ void VList::fill_window() {
         target_height_ += row->height();
         --window_before_;
     }
-    // Rows wholly above the top edge go. The list may have no rows at all
-    // here (just reset, or flung past everything it had).
+}
+
+void VList::drop_rows_above() {
+    // The list may have no rows at all here (just reset, or flung past
+    // everything it had).
     while (!rows_.empty() && rows_.front()->shown_height_ < -scroll_) {
         VListItem* row = rows_.front();
         if (row == pressed_row_)
@@ -340,7 +335,9 @@ void VList::fill_window() {
         rows_.erase(rows_.begin());
         discard_row(row);
     }
-    // Below: rows until the bottom edge is covered.
+}
+
+void VList::fill_below(int view) {
     while (window_end_ != item_count_ && content_height_ + scroll_ < view) {
         VListItem* row = make_row(window_end_);
         if (!row) {
@@ -354,7 +351,9 @@ void VList::fill_window() {
         target_height_ += row->height();
         ++window_end_;
     }
-    // Rows wholly below the bottom edge go.
+}
+
+void VList::drop_rows_below(int view) {
     while (!rows_.empty() && content_height_ + scroll_ - rows_.back()->shown_height_ > view) {
         VListItem* row = rows_.back();
         if (row == pressed_row_)
@@ -369,10 +368,11 @@ void VList::fill_window() {
         rows_.pop_back();
         discard_row(row);
     }
-    if (!refill_)
-        return;
-    // Fitted to the height again: close a gap at the bottom, never starting
-    // the first row below the top border, and fill it from above.
+}
+
+void VList::refit(int view) {
+    // Close a gap at the bottom, never starting the first row below the top
+    // border, and fill it from above.
     const double gap = (view - scroll_border_max_) - (content_height_ + scroll_);
     if (gap > 0)
         scroll_ = std::min<double>(scroll_border_min_, scroll_ + gap);
@@ -393,7 +393,6 @@ void VList::fill_window() {
             scroll_ -= h - room;
         --window_before_;
     }
-    refill_ = false;
 }
 
 void VList::insert_rows(const Gap& gap, int anchor) {
@@ -450,11 +449,11 @@ void VList::clamp_scroll() {
         return;
     const double end = view_height() - scroll_border_max_ - content_height_;
     if (window_end_ == item_count_ && end > scroll_) {
-        velocity_ = 0.0;
+        kinetic_.stop();
         scroll_ = end;
     }
     if (window_before_ == -1 && scroll_ > scroll_border_min_) {
-        velocity_ = 0.0;
+        kinetic_.stop();
         scroll_ = scroll_border_min_;
     }
 }
@@ -467,11 +466,30 @@ void VList::update(double dt) {
     gesture_.tick(dt);
     const int old_content = content_height_;
     const int view = view_height();
+    const int anchor = anchor_index();
+    const bool changed = slide_rows(dt, anchor);
+    fill_gaps(anchor, view);
+    coast(dt);
+    // Friction, stronger while the stylus holds the list; the ends pull back.
+    kinetic_.settle(scroll_, dt, !pressed_row_ && gesture_.pressed(),
+                    !gesture_.pressed() && !rows_.empty(), scroll_ends(view));
+    cancel_press_off_row();
 
-    const int anchor = pressed_row_      ? pressed_row_->index_
-                       : selected_ != -1 ? selected_
-                                         : window_before_ + 1;
+    if (grow_ && content_height_ != old_content)
+        invalidate_layout();
+    if (is_effectively_visible()) {
+        bool due = scroll_ != old_scroll || changed;
+        for (VListItem* row : rows_) due = due || row->is_dirty() || row->is_layout_pending();
+        if (due)
+            invalidate();
+    }
+}
 
+int VList::anchor_index() const {
+    return pressed_row_ ? pressed_row_->index_ : selected_ != -1 ? selected_ : window_before_ + 1;
+}
+
+bool VList::slide_rows(double dt, int anchor) {
     content_height_ = target_height_ = 0;
     int prev = window_before_;
     bool changed = false;
@@ -482,48 +500,61 @@ void VList::update(double dt) {
         if (row->index_ == -1) {
             if (h0 != 0)
                 changed = true;
-            if (approach(row->shown_height_, 0.0, slide_speed * dt)) {
+            if (slide_out(row, dt, h0, prev < anchor)) {
                 rows_.erase(rows_.begin() + long(i));
                 discard_row(row);
                 continue;
             }
-            if (prev < anchor) {
-                double d = h0 - row->shown_height_;
-                if (window_before_ == -1)
-                    d = scroll_ > 0 ? 0.0 : std::min(d, -scroll_);
-                scroll_ += d;
-            }
-            content_height_ += trunc_int(row->shown_height_);
-            target_height_ += trunc_int(row->shown_height_);
         } else {
             size_row(row, width());
             if (h0 != row->height())
                 changed = true;
-            if (!approach(row->shown_height_, row->height(), slide_speed * dt)) {
-                if (!row->pending_) {
-                    row->pending_ = true;
-                    ++pending_rows_;
-                }
-            } else {
-                clear_pending(row);
-            }
-            content_height_ += trunc_int(row->shown_height_);
-            target_height_ += row->height();
-            if (row->index_ < anchor)
-                scroll_ -= row->shown_height_ - h0;
-            else if (row->index_ == anchor)
-                scroll_ -= (row->shown_height_ - h0) * 0.5;
+            slide_in(row, dt, h0, anchor);
             prev = row->index_;
         }
         ++i;
     }
+    return changed;
+}
 
+bool VList::slide_out(VListItem* row, double dt, double h0, bool above_anchor) {
+    if (approach(row->shown_height_, 0.0, slide_speed * dt))
+        return true;
+    if (above_anchor) {
+        double d = h0 - row->shown_height_;
+        if (window_before_ == -1)
+            d = scroll_ > 0 ? 0.0 : std::min(d, -scroll_);
+        scroll_ += d;
+    }
+    content_height_ += trunc_int(row->shown_height_);
+    target_height_ += trunc_int(row->shown_height_);
+    return false;
+}
+
+void VList::slide_in(VListItem* row, double dt, double h0, int anchor) {
+    if (!approach(row->shown_height_, row->height(), slide_speed * dt)) {
+        if (!row->pending_) {
+            row->pending_ = true;
+            ++pending_rows_;
+        }
+    } else {
+        clear_pending(row);
+    }
+    content_height_ += trunc_int(row->shown_height_);
+    target_height_ += row->height();
+    if (row->index_ < anchor)
+        scroll_ -= row->shown_height_ - h0;
+    else if (row->index_ == anchor)
+        scroll_ -= (row->shown_height_ - h0) * 0.5;
+}
+
+void VList::fill_gaps(int anchor, int view) {
     // Holes in the window: give up items above a top edge out of view, and
     // record the others to be filled by sliding rows.
     std::vector<Gap> gaps;
     size_t before_anchor = 0;
     bool anchor_reached = false;
-    prev = window_before_;
+    int prev = window_before_;
     for (VListItem* row : rows_) {
         if (row->index_ == -1)
             continue;
@@ -549,53 +580,35 @@ void VList::update(double dt) {
     }
     for (size_t k = before_anchor; k < gaps.size(); ++k) insert_rows(gaps[k], anchor);
     for (size_t k = before_anchor; k-- > 0;) insert_rows(gaps[k], anchor);
+}
 
-    scroll_ += velocity_ * dt;
+void VList::coast(double dt) {
+    scroll_ += kinetic_.coast(dt);
     clamp_scroll();
     fill_window();
     if (rows_.empty()) {
         scroll_ = scroll_border_min_;
-        velocity_ = 0.0;
+        kinetic_.stop();
     }
     clamp_scroll();
+}
 
-    // Friction, stronger while the stylus holds the list; the ends pull back.
-    double decel = std::abs(velocity_) * 2 + 9;
-    if (!pressed_row_ && gesture_.pressed())
-        decel *= 5;
-    const double past_end = (view - scroll_border_max_ - target_height_) - scroll_;
-    const double past_start = scroll_ - scroll_border_min_;
-    if (velocity_ < 0) {
-        velocity_ = std::min(0.0, velocity_ + decel * dt);
-        if (window_end_ == item_count_ && past_end > 0)
-            velocity_ = std::min(0.0, velocity_ + (past_end + 1) * dt * 50);
-    } else if (velocity_ > 0) {
-        velocity_ = std::max(0.0, velocity_ - decel * dt);
-        if (window_before_ == -1 && past_start > 0)
-            velocity_ = std::max(0.0, velocity_ - (past_start + 1) * dt * 50);
-    }
-    if (!gesture_.pressed() && velocity_ == 0 && !rows_.empty()) {
-        if (window_before_ == -1 && past_start >= 0)
-            approach(scroll_, scroll_border_min_, spring_speed * dt);
-        else if (window_end_ == item_count_ && past_end >= 0)
-            approach(scroll_, view - scroll_border_max_ - target_height_, spring_speed * dt);
-    }
+ScrollEnds VList::scroll_ends(int view) const {
+    ScrollEnds ends;
+    ends.start = scroll_border_min_;
+    ends.start_known = window_before_ == -1;
+    ends.end = view - scroll_border_max_ - target_height_;
+    ends.end_known = window_end_ == item_count_;
+    return ends;
+}
 
-    if (gesture_.pressed() && pressed_row_) {
-        Point row_point;
-        const TouchEvent& press = gesture_.press();
-        if (hit_row({press.x, press.y}, row_point) != pressed_row_)
-            release_pressed();
-    }
-
-    if (grow_ && content_height_ != old_content)
-        invalidate_layout();
-    if (is_effectively_visible()) {
-        bool due = scroll_ != old_scroll || changed;
-        for (VListItem* row : rows_) due = due || row->is_dirty() || row->is_layout_pending();
-        if (due)
-            invalidate();
-    }
+void VList::cancel_press_off_row() {
+    if (!gesture_.pressed() || !pressed_row_)
+        return;
+    Point row_point;
+    const TouchEvent& press = gesture_.press();
+    if (hit_row({press.x, press.y}, row_point) != pressed_row_)
+        release_pressed();
 }
 
 // --- Touch -------------------------------------------------------------------
@@ -608,7 +621,7 @@ bool VList::on_touch(const TouchEvent& e) {
     if (gesture_.pressed()) {
         release_pressed();
         // A press on a moving list only brakes it.
-        if (velocity_ == 0) {
+        if (!kinetic_.moving()) {
             VListItem* row = hit_row({e.x, e.y}, row_point);
             pressed_row_ = row;
             if (row) {
@@ -618,7 +631,7 @@ bool VList::on_touch(const TouchEvent& e) {
             }
         }
     } else if (pressed_row_) {
-        velocity_ = 0.0;
+        kinetic_.stop();
         if (hit_row({e.x, e.y}, row_point) != pressed_row_)
             release_pressed();
         if (VListItem* row = pressed_row_) {
@@ -637,9 +650,9 @@ bool VList::on_touch(const TouchEvent& e) {
         const bool past_end = window_end_ == item_count_ &&
                               (view - content_height_ - scroll_border_max_) - scroll_ > 0;
         if (past_start || past_end)
-            velocity_ = 0.0;
+            kinetic_.stop();
         else
-            velocity_ = std::clamp(-gesture_.velocity_y(), -max_fling, max_fling);
+            kinetic_.fling(-gesture_.velocity_y());
     }
     invalidate();
     return true;

@@ -8,6 +8,7 @@
 #include "skin/elements/element_listeners.h"
 #include "skin/elements/form.h"
 #include "skin/input/gesture_tracker.h"
+#include "skin/list/kinetic_scroller.h"
 
 class VList;
 
@@ -58,9 +59,9 @@ class ClientArea {
 // GUI thread only.
 class VList : public Element {
   public:
-    static constexpr double slide_speed = 200.0;   // pixels per second
-    static constexpr double spring_speed = 400.0;  // pixels per second
-    static constexpr double max_fling = 2000.0;    // pixels per second
+    static constexpr double slide_speed = 200.0;  // pixels per second
+    static constexpr double spring_speed = KineticScroller::spring_speed;
+    static constexpr double max_fling = KineticScroller::max_fling;
     static constexpr int max_pending_rows = 4;
 
     explicit VList(Element* parent);
@@ -110,7 +111,7 @@ class VList : public Element {
     int target_height() const { return target_height_; }
     int pending_rows() const { return pending_rows_; }
     double scroll() const { return scroll_; }
-    double velocity() const { return velocity_; }
+    double velocity() const { return kinetic_.velocity(); }
     int scroll_border_min() const { return scroll_border_min_; }
     int scroll_border_max() const { return scroll_border_max_; }
     // Rows dropped during dispatch, deleted at the next update.
@@ -136,9 +137,37 @@ class VList : public Element {
     void clear_pending(VListItem* row);
     VListItem* hit_row(const Point& point, Point& row_point);
     VListItem* make_row(int index);
+    // Rows made and dropped until they cover the view's height and no more;
+    // after a reset or a change of height, also fitted to it again.
     void fill_window();
+    // Rows for the gap over the first row.
+    void fill_above();
+    // Rows wholly above the top edge go.
+    void drop_rows_above();
+    // Rows until the bottom edge is covered.
+    void fill_below(int view);
+    // Rows wholly below the bottom edge go.
+    void drop_rows_below(int view);
+    // Fitted to the height again.
+    void refit(int view);
     void insert_rows(const Gap& gap, int anchor);
     void clamp_scroll();
+    // The steps of a frame. The item that stays in place while rows slide:
+    // the pressed one, else the selected one, else the first of the window.
+    int anchor_index() const;
+    // Every row slides a frame's way towards its height, a removed one
+    // towards none (and goes once there), the scroll following so that the
+    // anchor stays; true when a row's height changed.
+    bool slide_rows(double dt, int anchor);
+    bool slide_out(VListItem* row, double dt, double h0, bool above_anchor);
+    void slide_in(VListItem* row, double dt, double h0, int anchor);
+    // Holes between the rows get sliding rows, nearest the anchor first.
+    void fill_gaps(int anchor, int view);
+    // The fling's distance, then the window filled again and kept in range.
+    void coast(double dt);
+    ScrollEnds scroll_ends(int view) const;
+    // A press whose row moved away from under the stylus is cancelled.
+    void cancel_press_off_row();
 
     int scroll_border_min_ = 0;
     int scroll_border_max_ = 0;
@@ -156,7 +185,7 @@ class VList : public Element {
     int pending_rows_ = 0;
     int last_height_ = 0;
     double scroll_ = 0.0;
-    double velocity_ = 0.0;
+    KineticScroller kinetic_;
     GestureTracker gesture_;
     TouchEvent row_event_;
     int client_height_ = 0;

@@ -212,7 +212,30 @@ class TextElement : public Element, public Refreshable {
                      bool has_spaces);
     int layout_single_line(int y0);
     int layout_right_line(int y0);
+    // The steps of the right-aligned line. The first word of the longest tail
+    // of words that fits in avail, with the tail's width and the word's index.
+    TextWords::iterator fitting_tail(int avail, int& fit, int& index);
+    // Runs of the words from `from` to the end, the line's height and descent
+    // grown to theirs.
+    void add_whole_words(TextWords::iterator from, int index, int& height, int& descent);
+    void add_ellipsis_run(TextWords::iterator w, int index, const Point& ellipsis);
+    // The end of word c that fits in room, less at least its first character,
+    // or only its blanks; true when characters of it were kept.
+    bool add_word_tail(TextWords::iterator c, int index, int room, int& height, int& descent);
+    // The width of the runs from first on, with their blanks.
+    int runs_width(int first) const;
     int layout_wrapped(int y0);
+    // The steps of the wrapped layout.
+    struct WrapCursor;
+    // The line of the runs from at.first, at.y moved below it.
+    void end_line(WrapCursor& at, int line_width, int line_height);
+    // A word wider than a whole line, split at character boundaries: the first
+    // piece in room, what is left of this line, the others a line each. False
+    // when not even one character fits on an empty line: the rest is dropped.
+    bool split_long_word(WrapCursor& at, TextWords::iterator w, int index, int room);
+    // The line feeds after a word: its line ends, and one empty line for each
+    // further feed.
+    void end_line_feeds(WrapCursor& at, int newlines);
     void draw_single_line(RenderSurface& target, const Point& origin, int left_width);
     void draw_lines(RenderSurface& target, const Point& origin, int left_height, int left_width);
     void fill_caret(RenderSurface& target, const Point& pos, const Point& size) const;

@@ -125,30 +125,16 @@ int TextElement::layout_right_line(int y0) {
     const int avail = width() - icon_margins(y0);
     const int first = int(runs_.size());
     int fit = 0;
-    // c: the first word from the end that does not fit, its index ci.
-    auto c = words_.end();
-    int ci = int(words_.size());
-    while (c != words_.begin()) {
-        auto prev = std::prev(c);
-        if (fit + prev->width + prev->spaces_width > avail)
-            break;
-        fit += prev->width + prev->spaces_width;
-        c = prev;
-        --ci;
-    }
+    int ci = 0;
+    // c: the first word of the longest tail that fits, its index ci.
+    auto c = fitting_tail(avail, fit, ci);
     int height = 0, descent = 0;
-    auto whole = [&](TextWords::iterator from, int index) {
-        for (auto w = from; w != words_.end(); ++w, ++index) {
-            add_run(w, index, 0, w->text, true);
-            height = std::max(height, w->height);
-            descent = std::max(descent, w->descent);
-        }
-    };
     if (c == words_.begin()) {
-        whole(words_.begin(), 0);
+        add_whole_words(words_.begin(), 0, height, descent);
         lines_.push_back({first, int(runs_.size()) - first, fit, height, descent});
         return height;
     }
+    // From here c is the word whose start the ellipsis stands for.
     c = std::prev(c);
     --ci;
     Point ellipsis;
@@ -162,9 +148,53 @@ int TextElement::layout_right_line(int y0) {
     if (ellipsis.x > room)
         return 0;
 
+    add_ellipsis_run(c, ci, ellipsis);
+    height = std::max(height, ellipsis.y);
+    descent = std::max(descent, c->font.descent());
+    room -= ellipsis.x;
+
+    bool tail_kept = false;
+    if (room >= c->width + c->spaces_width) {
+        add_whole_words(c, ci, height, descent);
+    } else {
+        tail_kept = add_word_tail(c, ci, room, height, descent);
+        add_whole_words(std::next(c), ci + 1, height, descent);
+    }
+
+    int line_width = avail;
+    if (!tail_kept && room > c->spaces_width)
+        line_width = runs_width(first);
+    lines_.push_back({first, int(runs_.size()) - first, line_width, height, descent});
+    return height;
+}
+
+TextWords::iterator TextElement::fitting_tail(int avail, int& fit, int& index) {
+    fit = 0;
+    index = int(words_.size());
+    auto c = words_.end();
+    while (c != words_.begin()) {
+        auto prev = std::prev(c);
+        if (fit + prev->width + prev->spaces_width > avail)
+            break;
+        fit += prev->width + prev->spaces_width;
+        c = prev;
+        --index;
+    }
+    return c;
+}
+
+void TextElement::add_whole_words(TextWords::iterator from, int index, int& height, int& descent) {
+    for (auto w = from; w != words_.end(); ++w, ++index) {
+        add_run(w, index, 0, w->text, true);
+        height = std::max(height, w->height);
+        descent = std::max(descent, w->descent);
+    }
+}
+
+void TextElement::add_ellipsis_run(TextWords::iterator w, int index, const Point& ellipsis) {
     auto run = std::make_unique<TextRun>();
-    run->word_index = ci;
-    run->word = c;
+    run->word_index = index;
+    run->word = w;
     run->offset = -1;
     run->text = kEllipsis;
     run->width = ellipsis.x;
@@ -172,131 +202,136 @@ int TextElement::layout_right_line(int y0) {
     run->char_count = 1;
     run->caret_xy.push_back({ellipsis.x, 0});
     runs_.push_back(std::move(run));
-    height = std::max(height, ellipsis.y);
-    descent = std::max(descent, c->font.descent());
-    room -= ellipsis.x;
-    const int room_after_ellipsis = room;
-
-    auto after = std::next(c);
-    bool tail_kept = false;
-    if (room >= c->width + c->spaces_width) {
-        after = c;
-    } else if (room > c->spaces_width) {
-        const int r = room - c->spaces_width;
-        const int len = int(c->text.size());
-        // Dropped: the leading characters up to the first whose right edge
-        // reaches width - r, so that the tail is at most r wide.
-        int k = 0;
-        while (k < len && c->caret_x[size_t(k)] < c->width - r) ++k;
-        const int keep = len - k - 1;
-        if (keep > 0) {
-            add_run(c, ci, len - keep, c->text.substr(size_t(len - keep)), true);
-            height = std::max(height, runs_.back()->height);
-            descent = std::max(descent, c->descent);
-            tail_kept = true;
-        } else if (c->spaces) {
-            add_run(c, ci, len, std::wstring(), true);
-        }
-    } else if (c->spaces && room > 0) {
-        add_run(c, ci, int(c->text.size()), std::wstring(), true);
-    }
-    const int after_index = after == c ? ci : ci + 1;
-    whole(after, after_index);
-
-    int line_width = avail;
-    if (!tail_kept && room_after_ellipsis > c->spaces_width) {
-        line_width = 0;
-        for (size_t i = size_t(first); i < runs_.size(); ++i) {
-            const TextRun& rr = *runs_[i];
-            line_width += rr.width + (rr.has_spaces ? rr.word->spaces_width : 0);
-        }
-    }
-    lines_.push_back({first, int(runs_.size()) - first, line_width, height, descent});
-    return height;
 }
+
+bool TextElement::add_word_tail(TextWords::iterator c, int index, int room, int& height,
+                                int& descent) {
+    if (room <= c->spaces_width) {
+        if (c->spaces && room > 0)
+            add_run(c, index, int(c->text.size()), std::wstring(), true);
+        return false;
+    }
+    const int r = room - c->spaces_width;
+    const int len = int(c->text.size());
+    // Dropped: the leading characters up to the first whose right edge
+    // reaches width - r, so that the tail is at most r wide.
+    int k = 0;
+    while (k < len && c->caret_x[size_t(k)] < c->width - r) ++k;
+    const int keep = len - k - 1;
+    if (keep > 0) {
+        add_run(c, index, len - keep, c->text.substr(size_t(len - keep)), true);
+        height = std::max(height, runs_.back()->height);
+        descent = std::max(descent, c->descent);
+        return true;
+    }
+    if (c->spaces)
+        add_run(c, index, len, std::wstring(), true);
+    return false;
+}
+
+int TextElement::runs_width(int first) const {
+    int width = 0;
+    for (size_t i = size_t(first); i < runs_.size(); ++i) {
+        const TextRun& run = *runs_[i];
+        width += run.width + (run.has_spaces ? run.word->spaces_width : 0);
+    }
+    return width;
+}
+
+// Where the wrapped layout stands: the top of the line being filled, the x
+// after its runs, its height and descent so far, and its first run.
+struct TextElement::WrapCursor {
+    int y = 0;
+    int x = 0;
+    int h = 0;
+    int d = 0;
+    int first = 0;
+};
 
 int TextElement::layout_wrapped(int y0) {
     const int w_total = width();
-    int y = y0;
-    int x = 0, h = 0, d = 0;
-    int first = int(runs_.size());
+    WrapCursor at;
+    at.y = y0;
+    at.first = int(runs_.size());
     int index = 0;
-    auto end_line = [&](int line_width, int line_height) {
-        lines_.push_back({first, int(runs_.size()) - first, line_width, line_height, d});
-        y += line_height;
-    };
     for (auto w = words_.begin(); w != words_.end(); ++w, ++index) {
-        const int nh = std::max(h, w->height);
-        const int avail = w_total - icon_margins(y);
-        if (x + w->width <= avail) {
+        const int nh = std::max(at.h, w->height);
+        const int avail = w_total - icon_margins(at.y);
+        if (at.x + w->width <= avail) {
             add_run(w, index, 0, w->text, true);
-            x += w->width + w->spaces_width;
-            h = nh;
-            d = std::max(d, w->descent);
-        } else if (w->width > w_total - icon_margins(y + nh)) {
-            // Wider than a whole line: split at character boundaries, the
-            // first piece in what is left of this line.
-            const int len = int(w->text.size());
-            int start = 0;
-            int room = avail - x;
-            bool dropped = false;
-            for (bool first_piece = true;; first_piece = false) {
-                const int base = start ? w->caret_x[size_t(start - 1)] : 0;
-                int n = 0;
-                if (room > 0)
-                    while (start + n < len && w->caret_x[size_t(start + n)] - base <= room) ++n;
-                if (n == 0 && !first_piece) {
-                    // Not even one character fits on an empty line.
-                    dropped = true;
-                    break;
-                }
-                const std::wstring piece = w->text.substr(size_t(start), size_t(n));
-                if (start + n == len) {
-                    TextRun* r = add_run(w, index, start, piece, true);
-                    x = r->width + w->spaces_width;
-                    h = w->height;
-                    d = w->descent;
-                    break;
-                }
-                add_run(w, index, start, piece, false);
-                h = std::max(h, w->height);
-                d = std::max(d, w->descent);
-                end_line(w_total - icon_margins(y), h);
-                x = h = d = 0;
-                first = int(runs_.size());
-                start += n;
-                room = w_total - icon_margins(y);
-            }
-            if (dropped)
+            at.x += w->width + w->spaces_width;
+            at.h = nh;
+            at.d = std::max(at.d, w->descent);
+        } else if (w->width > w_total - icon_margins(at.y + nh)) {
+            if (!split_long_word(at, w, index, avail - at.x))
                 continue;
         } else {
-            end_line(std::min(avail, x), h ? h : nh);
+            end_line(at, std::min(avail, at.x), at.h ? at.h : nh);
             add_run(w, index, 0, w->text, true);
-            x = w->width + w->spaces_width;
-            h = w->height;
-            d = w->descent;
-            first = int(runs_.size()) - 1;
+            at.x = w->width + w->spaces_width;
+            at.h = w->height;
+            at.d = w->descent;
+            at.first = int(runs_.size()) - 1;
         }
-        if (runs_.back()->has_spaces && w->newlines) {
-            end_line(std::min(w_total - icon_margins(y), x), h);
-            for (int k = 1; k < w->newlines; ++k) {
-                lines_.push_back({int(runs_.size()) - 1, 0, 0, h, d});
-                y += h;
-            }
-            x = h = d = 0;
-            first = int(runs_.size());
-        }
+        if (runs_.back()->has_spaces && w->newlines)
+            end_line_feeds(at, w->newlines);
     }
     // Runs since the last line ends form the last line, even when they take
     // no width (characters without advance after a line feed).
-    if (first < int(runs_.size()))
-        end_line(x, h);
+    if (at.first < int(runs_.size()))
+        end_line(at, at.x, at.h);
     if (!runs_.empty() && runs_.back()->word->newlines) {
         const TextRun& last = *runs_.back();
-        lines_.push_back({int(runs_.size()) - 1, 0, 0, last.height, d});
-        y += last.height;
+        lines_.push_back({int(runs_.size()) - 1, 0, 0, last.height, at.d});
+        at.y += last.height;
     }
-    return y;
+    return at.y;
+}
+
+void TextElement::end_line(WrapCursor& at, int line_width, int line_height) {
+    lines_.push_back({at.first, int(runs_.size()) - at.first, line_width, line_height, at.d});
+    at.y += line_height;
+}
+
+bool TextElement::split_long_word(WrapCursor& at, TextWords::iterator w, int index, int room) {
+    const int w_total = width();
+    const int len = int(w->text.size());
+    int start = 0;
+    for (bool first_piece = true;; first_piece = false) {
+        const int base = start ? w->caret_x[size_t(start - 1)] : 0;
+        int n = 0;
+        if (room > 0)
+            while (start + n < len && w->caret_x[size_t(start + n)] - base <= room) ++n;
+        // Not even one character fits on an empty line.
+        if (n == 0 && !first_piece)
+            return false;
+        const std::wstring piece = w->text.substr(size_t(start), size_t(n));
+        if (start + n == len) {
+            TextRun* r = add_run(w, index, start, piece, true);
+            at.x = r->width + w->spaces_width;
+            at.h = w->height;
+            at.d = w->descent;
+            return true;
+        }
+        add_run(w, index, start, piece, false);
+        at.h = std::max(at.h, w->height);
+        at.d = std::max(at.d, w->descent);
+        end_line(at, w_total - icon_margins(at.y), at.h);
+        at.x = at.h = at.d = 0;
+        at.first = int(runs_.size());
+        start += n;
+        room = w_total - icon_margins(at.y);
+    }
+}
+
+void TextElement::end_line_feeds(WrapCursor& at, int newlines) {
+    end_line(at, std::min(width() - icon_margins(at.y), at.x), at.h);
+    for (int k = 1; k < newlines; ++k) {
+        lines_.push_back({int(runs_.size()) - 1, 0, 0, at.h, at.d});
+        at.y += at.h;
+    }
+    at.x = at.h = at.d = 0;
+    at.first = int(runs_.size());
 }
 
 void TextElement::measure_x(Measure& out) {
