@@ -29,7 +29,7 @@ class MainWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         window_.reset();
-        destroy_window(target_);
+        (void)destroy_window(target_);
     }
 
     std::vector<Message> drain() {
