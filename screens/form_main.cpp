@@ -107,7 +107,7 @@ void FormMain::on_select(VList* sender, const int& index) {
         return;
     const std::wstring path = document().records[size_t(filtered_[size_t(index)])].path;
     // A file that does not play still opens the player, which shows it stopped.
-    document().play(path, 0);
+    (void)document().play(path, 0);
     view_->refresh_track(true);
     show_on_stack(view_.get(), false);
 }
@@ -120,7 +120,8 @@ void FormMain::on_click(ButtonElement* sender, const ButtonEvent&) {
     if (!sender)
         return;
     if (sender == btn_record_) {
-        document().record(false, L"", L"", 0);
+        // A recording that does not start leaves the list as it is.
+        (void)document().record(false, L"", L"", 0);
     } else if (sender == btn_filter_) {
         btn_filter_->set_visible(false);
         btn_close_filter_->set_visible(true);
@@ -244,7 +245,7 @@ void FormMain::delete_asked() {
         }
         const int index = find_record(doc.records, *it);
         if (index >= 0)
-            doc.erase_record_at(size_t(index));
+            (void)doc.erase_record_at(size_t(index));
     }
     close_filter();
 }

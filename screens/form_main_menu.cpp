@@ -158,7 +158,7 @@ void FormMain::on_menu(int context, const std::wstring& name, std::wstring& capt
         // A missing page is the shell's to tell; the program says nothing.
         const std::wstring page = help_page(props.translate(L"Help_link"));
         if (!page.empty())
-            os::execute_file(page, std::vector<std::wstring>());
+            (void)os::execute_file(page, std::vector<std::wstring>());
         else
             os::log() << "FormMain::on_menu help link refused\n";
     } else if (name == L"About") {
