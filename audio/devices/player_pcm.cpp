@@ -62,7 +62,8 @@ PlayerPCMImpl::PlayerPCMImpl(PlayerPCM* owner) : owner_(owner) {
 PlayerPCMImpl::~PlayerPCMImpl() {
     started_.wait();
     request_stop();
-    post_request();
+    // The thread ends with the stop request either way.
+    (void)post_request();
     wait();
 }
 
@@ -117,7 +118,8 @@ double PlayerPCMImpl::level(s32 channel) {
 
 void PlayerPCMImpl::run() {
     thread_id_ = platform::message_thread_id();
-    set_priority(1);
+    // Best effort, logged by set_priority: playback goes on at the normal one.
+    (void)set_priority(1);
     started_.set();
     platform::Message message;
     while (!stop_requested() && platform::get_message(&message, 0, 0, 0)) {
@@ -283,7 +285,7 @@ void PlayerPCMImpl::on_close() {
     // it, and the stream has not ended.
     if (pending_.empty())
         stopped_ = true;
-    post_request();
+    (void)post_request();
 }
 
 bool PlayerPCMImpl::any_with_device() const {

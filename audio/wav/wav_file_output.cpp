@@ -116,7 +116,8 @@ bool WavFileOutput::write(const SharedBuffer& bytes) {
     set_counts(header_.data_size / unit);
     if (put % unit != 0) {
         // Half a frame or block would shift every sample behind it.
-        file_->truncate(header_.data_offset + header_.data_size);
+        // Best effort: the sizes written next count whole units only.
+        (void)file_->truncate(header_.data_offset + header_.data_size);
     }
     if (put < n) {
         os::log() << name_ << "::write_data error=" << error << " wrote " << put << " of " << n
@@ -145,7 +146,7 @@ bool WavFileOutput::write_sizes() {
 
 void WavFileOutput::close() {
     if (has_file())
-        write_sizes();
+        (void)write_sizes();
     file_.reset();
     has_header_ = false;
 }
