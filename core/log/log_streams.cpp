@@ -17,7 +17,8 @@ void FileLogStream::write(const wchar_t* begin, const wchar_t* end) {
 }
 
 void FileLogStream::flush() {
-    file_.flush();
+    // A log has nowhere to report its own failure.
+    (void)file_.flush();
 }
 
 LockedFileLogStream::LockedFileLogStream(const std::wstring& path)
