@@ -16,7 +16,7 @@ class PrivateBus {
 
     // Starts the daemon and waits (at most timeout_ms) for its address; false,
     // with the reason on standard error, when dbus-daemon is missing or fails.
-    bool start(int timeout_ms = 5000);
+    [[nodiscard]] bool start(int timeout_ms = 5000);
     // Ends the daemon and removes its folder.
     void stop();
 
