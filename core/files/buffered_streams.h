@@ -20,7 +20,7 @@ class BufferedReader : public InputStream {
     bool is_open() override { return true; }
 
   private:
-    bool refill();
+    [[nodiscard]] bool refill();
 
     InputStream* source_;
     SharedBuffer buffer_;
@@ -46,7 +46,7 @@ class BufferedWriter : public OutputStream {
 
     // Hands every waiting byte to the sink; false when the sink took fewer (the
     // rest stays waiting).
-    bool flush();
+    [[nodiscard]] bool flush();
 
   private:
     OutputStream* sink_;

@@ -36,13 +36,13 @@ class File : public SeekableInputStream, public SeekableOutputStream {
     u32 write(const void* source, u32 n) override;
     // The low 32 bits of the size.
     u32 size() override;
-    bool seek(u32 position) override;
+    [[nodiscard]] bool seek(u32 position) override;
     u32 tell() override;
 
     // Sets the end of the file at size; the position is then that end.
-    bool truncate(u32 size);
+    [[nodiscard]] bool truncate(u32 size);
     // Writes the file's buffers through to storage.
-    bool flush();
+    [[nodiscard]] bool flush();
     // The open file still has a name on its volume (see HostFile::is_linked).
     bool is_linked() const;
 

@@ -29,7 +29,7 @@ class SeekableInputStream : public InputStream {
   public:
     virtual u32 size() = 0;
     // Absolute position from the start.
-    virtual bool seek(u32 position) = 0;
+    [[nodiscard]] virtual bool seek(u32 position) = 0;
     virtual u32 tell() = 0;
 
   protected:
@@ -48,7 +48,7 @@ class OutputStream {
 class SeekableOutputStream : public OutputStream {
   public:
     virtual u32 size() = 0;
-    virtual bool seek(u32 position) = 0;
+    [[nodiscard]] virtual bool seek(u32 position) = 0;
     virtual u32 tell() = 0;
 
   protected:
