@@ -42,7 +42,7 @@ class FileReaderVorbis : public Producer<AudioChunk>, public FileReader {
     s32 position() override;
     // Clamped to 0 .. length.
     void seek(s32 position) override;
-    bool pump(s32 amount) override;
+    [[nodiscard]] bool pump(s32 amount) override;
 
   private:
     s32 length_locked() REQUIRES(lock_);
