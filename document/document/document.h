@@ -108,7 +108,7 @@ class Document : public Singleton<Document>,
     // Takes the entry at index out of the list without an event, after its
     // file was deleted by the caller (the main list's delete). False for an
     // index outside the list.
-    bool erase_record_at(size_t index);
+    [[nodiscard]] bool erase_record_at(size_t index);
 
     // --- recording and playback ---
     // Call kinds of record: 0 ask the phone, 1 incoming, 2 outgoing, 3 a call
@@ -121,7 +121,8 @@ class Document : public Singleton<Document>,
     // event, while a recording runs or when a call is asked for and none goes
     // on; false after the 7 and a second 7 when the chain does not start, and
     // the file is deleted.
-    bool record(bool is_call, const std::wstring& name, const std::wstring& number, int call_kind);
+    [[nodiscard]] bool record(bool is_call, const std::wstring& name, const std::wstring& number,
+                              int call_kind);
     // Ends whatever records or plays and sends event 7, also when nothing ran.
     // A recording ends whole: what the microphone and the gain still hold, then
     // the queue, then the encoder and the file; the end sound plays meanwhile.
@@ -129,7 +130,7 @@ class Document : public Singleton<Document>,
     // Continues the current track's file in its own format; events 7 and 5.
     // False after 7 and 7 when the format cannot be written ("Vorbis", "MPC")
     // or the chain does not start; the track keeps its values and the file.
-    bool append();
+    [[nodiscard]] bool append();
     // Pauses or resumes the playback, or the writing of the recording (the
     // level display goes on); event 6.
     void set_paused(bool paused);
@@ -147,7 +148,7 @@ class Document : public Singleton<Document>,
     // the current track takes its path, tags, format and length. Only the 7 of
     // the stop it makes first; false after a second 7 when no reader takes the
     // file or the player does not start.
-    bool play(const std::wstring& path, s32 position);
+    [[nodiscard]] bool play(const std::wstring& path, s32 position);
 
     // --- calls ---
     // A call began talking: a call recording when auto_record is set, and the
@@ -224,7 +225,7 @@ class Document : public Singleton<Document>,
     void record_call(const std::wstring& name, const std::wstring& number, int kind);
     // The per-recording links and the recorder, for record and append; plays
     // the start sound. True when the recorder started.
-    bool start_record_chain(s32 channels, s32 rate, s32 bits);
+    [[nodiscard]] bool start_record_chain(s32 channels, s32 rate, s32 bits);
     // The end of a recording, for stop.
     void stop_recording();
     // The tick's halves; true when they stopped what ran.
