@@ -265,7 +265,7 @@ void RecorderPCMImpl::start_device() {
         // fine: it closes, so that is_ok() tells the owner.
         os::log() << "recorder bad start!!!!! waveInStart=" << result << "\n";
         paused_ = true;
-        device_->reset();
+        (void)device_->reset();
         state_ = State::closed;
     }
 }

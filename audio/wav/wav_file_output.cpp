@@ -138,7 +138,8 @@ bool WavFileOutput::write_sizes() {
     if (!header_.write_sizes(*file_) || !file_->seek(end)) {
         const u32 error = os::host_error();
         os::log() << name_ << " size write error=" << error << "\n";
-        file_->seek(end);
+        // Already failing: the log line above tells.
+        (void)file_->seek(end);
         return false;
     }
     return true;

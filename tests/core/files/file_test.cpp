@@ -19,7 +19,7 @@ class FileTest : public ::testing::Test {
 
 std::string read_all(File& f) {
     std::string out(f.size(), '\0');
-    f.seek(0);
+    EXPECT_TRUE(f.seek(0));
     out.resize(f.read(out.data(), static_cast<u32>(out.size())));
     return out;
 }
