@@ -43,7 +43,7 @@ void BM_BufferedSmallWrites(benchmark::State& state) {
     const char bytes[10] = "ID3frame!";
     for (auto _ : state) {
         BufferedWriter writer(&file, 4096);
-        for (int i = 0; i < 1000; ++i) writer.write(bytes, sizeof bytes);
+        for (int i = 0; i < 1000; ++i) (void)writer.write(bytes, sizeof bytes);
         (void)writer.flush();
         (void)file.seek(0);
     }
