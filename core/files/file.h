@@ -28,12 +28,12 @@ class File : public SeekableInputStream, public SeekableOutputStream {
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    u32 read(void* destination, u32 n) override;
+    [[nodiscard]] u32 read(void* destination, u32 n) override;
     // Moves forwards by n (past the end is allowed), never beyond the last
     // position a u32 holds; the distance moved.
     u32 skip(u32 n) override;
     bool is_open() override;
-    u32 write(const void* source, u32 n) override;
+    [[nodiscard]] u32 write(const void* source, u32 n) override;
     // The low 32 bits of the size.
     u32 size() override;
     [[nodiscard]] bool seek(u32 position) override;

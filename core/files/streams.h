@@ -17,7 +17,7 @@ class LogStream {
 class InputStream {
   public:
     // Bytes read; 0 at the end or on failure.
-    virtual u32 read(void* destination, u32 n) = 0;
+    [[nodiscard]] virtual u32 read(void* destination, u32 n) = 0;
     virtual u32 skip(u32 n) = 0;
     virtual bool is_open() = 0;
 
@@ -38,7 +38,7 @@ class SeekableInputStream : public InputStream {
 
 class OutputStream {
   public:
-    virtual u32 write(const void* source, u32 n) = 0;
+    [[nodiscard]] virtual u32 write(const void* source, u32 n) = 0;
     virtual bool is_open() = 0;
 
   protected:

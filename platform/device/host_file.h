@@ -38,10 +38,10 @@ class HostFile {
     void close();
 
     // Reads until n bytes or the end of the file; the count read, -1 on failure.
-    std::int64_t read(void* destination, std::size_t n);
+    [[nodiscard]] std::int64_t read(void* destination, std::size_t n);
     // Writes all n bytes, looping over partial writes; the count written, which
     // is less than n only when the host refused the rest.
-    std::int64_t write(const void* source, std::size_t n);
+    [[nodiscard]] std::int64_t write(const void* source, std::size_t n);
     // Moves to an absolute position (past the end is allowed); false on failure.
     [[nodiscard]] bool seek(std::int64_t position);
     // The position; -1 on failure.
