@@ -18,7 +18,7 @@ void BM_HostPathExactCase(benchmark::State& state) {
     device.add_recordings(static_cast<int>(state.range(0)));
     std::string host;
     for (auto _ : state) {
-        platform::host_path(L"\\My Documents\\My Tallumo\\Record 7.mp3", &host);
+        (void)platform::host_path(L"\\My Documents\\My Tallumo\\Record 7.mp3", &host);
         benchmark::DoNotOptimize(host);
     }
 }
@@ -29,7 +29,7 @@ void BM_HostPathOtherCase(benchmark::State& state) {
     device.add_recordings(static_cast<int>(state.range(0)));
     std::string host;
     for (auto _ : state) {
-        platform::host_path(L"\\my documents\\my tallumo\\record 7.MP3", &host);
+        (void)platform::host_path(L"\\my documents\\my tallumo\\record 7.MP3", &host);
         benchmark::DoNotOptimize(host);
     }
 }
@@ -43,9 +43,9 @@ void BM_BufferedSmallWrites(benchmark::State& state) {
     const char bytes[10] = "ID3frame!";
     for (auto _ : state) {
         BufferedWriter writer(&file, 4096);
-        for (int i = 0; i < 1000; ++i) writer.write(bytes, sizeof bytes);
-        writer.flush();
-        file.seek(0);
+        for (int i = 0; i < 1000; ++i) (void)writer.write(bytes, sizeof bytes);
+        (void)writer.flush();
+        (void)file.seek(0);
     }
     state.SetBytesProcessed(state.iterations() * 1000 * static_cast<long>(sizeof bytes));
 }

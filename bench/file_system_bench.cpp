@@ -58,10 +58,10 @@ void BM_PostAndPump(benchmark::State& state) {
         return std::intptr_t{0};
     });
     for (auto _ : state) {
-        platform::post_message(window, platform::WM_USER + 5, 0, 0);
+        (void)platform::post_message(window, platform::WM_USER + 5, 0, 0);
         platform::pump_messages();
     }
-    platform::destroy_window(window);
+    (void)platform::destroy_window(window);
     benchmark::DoNotOptimize(handled);
 }
 BENCHMARK(BM_PostAndPump);

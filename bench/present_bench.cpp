@@ -60,7 +60,7 @@ void BM_Present(benchmark::State& state) {
             MainWindow::create(L"Vellomir", width, height, target, scale);
         if (!window) {
             state.SkipWithError("no window");
-            destroy_window(target);
+            (void)destroy_window(target);
             return;
         }
         for (auto _ : state) {
@@ -71,7 +71,7 @@ void BM_Present(benchmark::State& state) {
             benchmark::ClobberMemory();
         }
     }
-    destroy_window(target);
+    (void)destroy_window(target);
 }
 BENCHMARK(BM_Present)->Arg(1)->Arg(2);
 

@@ -27,7 +27,7 @@ void fill(const test::TempDevice& device) {
         tag.set_text("TIT2", L"21.12.2026 20:" + std::to_wstring(i % 60));
         tag.set_text("TALB", L"Incoming");
         test::MemoryStream out;
-        tag.write(out, 0);
+        (void)tag.write(out, 0);
         test::write_host_file(
             device.host("My Documents/My Tallumo/Record " + std::to_string(i) + ".mp3"),
             out.bytes + std::string(4096, '\x55'));

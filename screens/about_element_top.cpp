@@ -53,5 +53,5 @@ void AboutElementTop::on_click(ButtonElement* sender, const ButtonEvent&) {
         os::log() << "AboutElementTop::on_click not a web address {" << address << "}\n";
         return;
     }
-    os::open_url(address);
+    (void)os::open_url(address);
 }

@@ -107,7 +107,7 @@ void FormMain::on_select(VList* sender, const int& index) {
         return;
     const std::wstring path = document().records[size_t(filtered_[size_t(index)])].path;
     // A file that does not play still opens the player, which shows it stopped.
-    document().play(path, 0);
+    (void)document().play(path, 0);
     view_->refresh_track(true);
     show_on_stack(view_.get(), false);
 }
@@ -255,7 +255,7 @@ void FormMain::delete_asked() {
         }
         const int index = find_record(doc.records, *it);
         if (index >= 0)
-            doc.erase_record_at(size_t(index));
+            (void)doc.erase_record_at(size_t(index));
     }
     close_filter();
 }

@@ -179,7 +179,7 @@ void run_help(FormMain& form, const std::wstring&) {
     // A missing page is the shell's to tell; the program says nothing.
     const std::wstring page = help_page(form.store()->translate(L"Help_link"));
     if (!page.empty())
-        os::execute_file(page, std::vector<std::wstring>());
+        (void)os::execute_file(page, std::vector<std::wstring>());
     else
         os::log() << "FormMain::on_menu help link refused\n";
 }

@@ -134,7 +134,7 @@ void FormView::on_click(ButtonElement* sender, const ButtonEvent&) {
         if (is_current() && doc.play_session)
             doc.set_paused(false);
         else if (!doc.record_session)
-            doc.play(recording().path, 0);
+            (void)doc.play(recording().path, 0);
         show_playing(true);
     } else if (sender == btn_pause_) {
         if (is_current())
@@ -210,7 +210,8 @@ void FormView::on_menu(int, const std::wstring& name, std::wstring&, std::vector
     } else if (name == L"Send") {
         // The path is one argument whatever it holds (blanks, quotes): the
         // mail program is started with an argument vector, never a shell.
-        os::execute_file(mail_program, std::vector<std::wstring>{attach_option, recording().path});
+        (void)os::execute_file(mail_program,
+                               std::vector<std::wstring>{attach_option, recording().path});
     }
 }
 

@@ -56,9 +56,9 @@ void QuickRecord::on_select(VList* sender, const int& index) {
     for (size_t i = 0; i < keys_.size(); ++i) {
         HardwareKey& key = keys_[i];
         if (int(i) == index && !key.assigned())
-            key.assign(command);
+            (void)key.assign(command);
         else if (key.assigned())
-            key.reset();
+            (void)key.reset();
         else
             continue;
         list_->on_item_changed(int(i));

@@ -49,11 +49,11 @@ SETUP_EXPORT int Uninstall_Init(void*, const wchar_t* install_folder) {
     // Removed whatever the settings say: automatic recording may have been
     // switched on in the registry without the program. None registered, or no
     // notification service, is no reason to stop.
-    stop_app_notification(call_notification_name);
+    (void)stop_app_notification(call_notification_name);
     for (HardwareKey& key : HardwareKey::enumerate_keys()) {
         key.load();
         if (bound_to_program(folder, key.command()))
-            key.reset();
+            (void)key.reset();
     }
     return 0;
 }

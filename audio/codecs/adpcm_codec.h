@@ -44,4 +44,5 @@ void adpcm_decode_sample(s32 nibble, s32& delta, s32& sample1, s32& sample2,
 // Decodes one block into samples_per_block interleaved frames of out. False,
 // with nothing written, when a predictor index is 7 or more; a channel count
 // other than 1 or 2 decodes nothing and is true.
-bool adpcm_decode_block(const u8* block, s16* out, s32 channels, s32 samples_per_block);
+[[nodiscard]] bool adpcm_decode_block(const u8* block, s16* out, s32 channels,
+                                      s32 samples_per_block);

@@ -6,7 +6,8 @@
 
 ActiveBuffer::ActiveBuffer() {
     idle_.set();
-    Thread::start();
+    // A fresh thread always starts.
+    (void)Thread::start();
 }
 
 ActiveBuffer::~ActiveBuffer() {

@@ -32,7 +32,7 @@ class ActiveBuffer : public Consumer<AudioChunk>, public Producer<AudioChunk>, p
     // session.
     bool is_idle();
     // Waits until idle, at most seconds; true when idle.
-    bool wait_until_idle(double seconds);
+    [[nodiscard]] bool wait_until_idle(double seconds);
     // Valid again, the queue emptied. A chunk being pushed on finishes.
     void reset();
 

@@ -62,7 +62,8 @@ PlayerPCMImpl::PlayerPCMImpl(PlayerPCM* owner) : owner_(owner) {
 PlayerPCMImpl::~PlayerPCMImpl() {
     started_.wait();
     request_stop();
-    post_request();
+    // The thread ends with the stop request either way.
+    (void)post_request();
     wait();
 }
 
@@ -102,7 +103,8 @@ void PlayerPCMImpl::set_volume(double volume) {
     Lock guard(owner_->lock());
     volume_ = clamp(volume, 0.0, 1.0);
     if (device_)
-        device_->set_volume(PlayerPCM::volume_word(volume_));
+        // A device that refuses the volume keeps its own.
+        (void)device_->set_volume(PlayerPCM::volume_word(volume_));
 }
 
 double PlayerPCMImpl::volume() {
@@ -117,7 +119,8 @@ double PlayerPCMImpl::level(s32 channel) {
 
 void PlayerPCMImpl::run() {
     thread_id_ = platform::message_thread_id();
-    set_priority(1);
+    // Best effort, logged by set_priority: playback goes on at the normal one.
+    (void)set_priority(1);
     started_.set();
     platform::Message message;
     while (!stop_requested() && platform::get_message(&message, 0, 0, 0)) {
@@ -170,16 +173,16 @@ void PlayerPCMImpl::handle_requests() {
     } else if (!play_requested_ && state_ == State::playing) {
         state_ = State::draining;
         if (device_)
-            device_->reset();
+            (void)device_->reset();
         pending_ = AudioChunk();
     }
     if (!device_)
         return;
     if (pause_requested_ && !paused_) {
-        device_->pause();
+        (void)device_->pause();
         paused_ = true;
     } else if (!pause_requested_ && paused_) {
-        device_->restart();
+        (void)device_->restart();
         paused_ = false;
     }
 }
@@ -223,7 +226,8 @@ void PlayerPCMImpl::open_device() {
 
 void PlayerPCMImpl::drop_device() {
     if (device_) {
-        device_->reset();
+        // Only the close's answer tells whether the device let go.
+        (void)device_->reset();
         int result = device_->close();
         if (result != platform::wave_ok)
             os::log() << "player bad close!!!!! waveOutClose=" << result << "\n";
@@ -247,7 +251,8 @@ void PlayerPCMImpl::close_device() {
 }
 
 void PlayerPCMImpl::on_open() {
-    device_->set_volume(PlayerPCM::volume_word(volume_));
+    // A device that refuses the volume keeps its own.
+    (void)device_->set_volume(PlayerPCM::volume_word(volume_));
     keep_playing();
 }
 
@@ -283,7 +288,7 @@ void PlayerPCMImpl::on_close() {
     // it, and the stream has not ended.
     if (pending_.empty())
         stopped_ = true;
-    post_request();
+    (void)post_request();
 }
 
 bool PlayerPCMImpl::any_with_device() const {

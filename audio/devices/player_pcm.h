@@ -23,11 +23,11 @@ class PlayerPCM : public Consumer<AudioChunk> {
     void on_data(const AudioChunk& chunk) override;
 
     // Plays (or resumes after pause) from the linked producer.
-    bool play();
-    bool pause();
+    [[nodiscard]] bool play();
+    [[nodiscard]] bool pause();
     // Stops at once: nothing queued for the device plays after this, also when a
     // new producer is linked and play follows immediately.
-    bool stop();
+    [[nodiscard]] bool stop();
     // True when stopped or when the stream has played out.
     bool is_stopped();
     // 0.0 .. 1.0, clamped; kept for the next device.

@@ -23,9 +23,9 @@ class PlayerPCMImpl : public Thread {
     explicit PlayerPCMImpl(PlayerPCM* owner);
     ~PlayerPCMImpl() override;
 
-    bool play();
-    bool pause();
-    bool stop();
+    [[nodiscard]] bool play();
+    [[nodiscard]] bool pause();
+    [[nodiscard]] bool stop();
     bool is_stopped();
     void set_volume(double volume);
     double volume();
@@ -43,10 +43,10 @@ class PlayerPCMImpl : public Thread {
     void on_done(platform::WaveBuffer* buffer) REQUIRES(owner_->lock());
     void on_close() REQUIRES(owner_->lock());
     void keep_playing() REQUIRES(owner_->lock());
-    bool fill_free_buffers() REQUIRES(owner_->lock());
+    [[nodiscard]] bool fill_free_buffers() REQUIRES(owner_->lock());
     void measure_peaks(const platform::WaveBuffer& header) REQUIRES(owner_->lock());
     bool any_with_device() const REQUIRES(owner_->lock());
-    bool post_request();
+    [[nodiscard]] bool post_request();
 
     PlayerPCM* const owner_;
     // Declared first so that it outlives the device that posts to it.

@@ -193,7 +193,8 @@ s32 RecorderPCMImpl::rate() {
 void RecorderPCMImpl::run() {
     thread_id_ = platform::message_thread_id();
     thread_ready_.set();
-    set_priority(1);
+    // Best effort, logged by set_priority: recording goes on at the normal one.
+    (void)set_priority(1);
     if (stop_requested())
         return;
     int turns_opening = 0;
@@ -264,7 +265,7 @@ void RecorderPCMImpl::start_device() {
         // fine: it closes, so that is_ok() tells the owner.
         os::log() << "recorder bad start!!!!! waveInStart=" << result << "\n";
         paused_ = true;
-        device_->reset();
+        (void)device_->reset();
         state_ = State::closed;
     }
 }

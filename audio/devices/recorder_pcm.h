@@ -22,9 +22,9 @@ class RecorderPCM : public Producer<AudioChunk> {
 
     // Asks the thread to start the device; true when a device is held. The device
     // starts on the thread's next turn, once it has reported itself open.
-    virtual bool start();
+    [[nodiscard]] virtual bool start();
     // Stops the device; true when paused afterwards.
-    virtual bool pause();
+    [[nodiscard]] virtual bool pause();
     // Ends the capture and hands on, on the calling thread, what the device still
     // holds: the buffers it finished since the thread last looked and the one it
     // was filling, in order. Afterwards the recorder is closed and pushes

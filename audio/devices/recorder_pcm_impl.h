@@ -25,8 +25,8 @@ class RecorderPCMImpl : public Thread {
     RecorderPCMImpl(RecorderPCM* owner, s32 channels, s32 rate, s32 bits);
     ~RecorderPCMImpl() override;
 
-    bool start();
-    bool pause();
+    [[nodiscard]] bool start();
+    [[nodiscard]] bool pause();
     void finish();
     bool is_paused();
     bool is_ok();

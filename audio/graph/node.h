@@ -149,7 +149,7 @@ void push(Producer<T>* from, const graph_detail::same_t<T>& chunk) {
 // asking for at most most_per_pull a pull: the push mode of the PCM readers.
 // False when source ran dry first.
 template <class T>
-bool pump_frames(Producer<T>* source, s32 frames, s32 most_per_pull) {
+[[nodiscard]] bool pump_frames(Producer<T>* source, s32 frames, s32 most_per_pull) {
     while (frames > 0) {
         T chunk;
         source->get_data(chunk, std::min(frames, most_per_pull));

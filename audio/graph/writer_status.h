@@ -16,7 +16,7 @@ class WriterStatus {
     // reached the file. Called when a recording stops, after the nodes upstream
     // were finished, and may be called at a pause (a WAV writer then rewrites
     // its sizes); the writer may still be given chunks afterwards.
-    virtual bool finish() = 0;
+    [[nodiscard]] virtual bool finish() = 0;
     // Hands to the file what the writer still gathers, so that a recording cut
     // short (the process killed) keeps all but its last moments. Called by the
     // document's tick on the GUI thread while chunks arrive on the ActiveBuffer

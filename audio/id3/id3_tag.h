@@ -53,7 +53,7 @@ class ID3v2Tag {
     // 2.4 are kept in the 2.3 form that write stores: unsynchronisation undone,
     // 2.4's sizes, flags and UTF-8 or unmarked UTF-16 texts turned into 2.3's;
     // a frame left without a body by that is dropped.
-    u32 read(InputStream& in);
+    [[nodiscard]] u32 read(InputStream& in);
 
     // Writes a version 2.3 header, the frames and zero padding. existing_size 0
     // writes a new tag with 1024 bytes of padding; otherwise it is what read
@@ -62,7 +62,7 @@ class ID3v2Tag {
     // one with compressed or encrypted 2.4 frames. False, writing nothing, when
     // there are no frames, they do not fit, or the rewrite is refused; false
     // also when the stream takes fewer bytes than given at any step.
-    bool write(OutputStream& out, u32 existing_size) const;
+    [[nodiscard]] bool write(OutputStream& out, u32 existing_size) const;
 
     // The text of the first frame with the id; empty when there is none.
     std::wstring text(const char* id) const;

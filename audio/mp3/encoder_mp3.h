@@ -12,7 +12,7 @@ class LameCalls {
   public:
     virtual ~LameCalls() = default;
     // A handle ready to encode (create_mp3_encoder); null when none can be had.
-    virtual lame_global_struct* create(s32 rate, s32 channels, s32 kbps) = 0;
+    [[nodiscard]] virtual lame_global_struct* create(s32 rate, s32 channels, s32 kbps) = 0;
     // Samples per channel in one MP3 frame.
     virtual int frame_size(lame_global_struct* lame) = 0;
     // Bytes written to out; 0 while LAME gathers samples, negative on failure.
@@ -27,7 +27,7 @@ class LameCalls {
 
 // A LAME handle for constant-bit-rate MP3 at kbps kbit/s whose output keeps the
 // input's sample rate; null when LAME refuses (a failure is logged).
-lame_global_struct* create_mp3_encoder(s32 rate, s32 channels, s32 kbps);
+[[nodiscard]] lame_global_struct* create_mp3_encoder(s32 rate, s32 channels, s32 kbps);
 
 // Turns pushed PCM into MP3: gathers whole frames of samples, has each coded by
 // LAME and pushes the coded bytes on as Mp3Chunks. A change of channels or rate

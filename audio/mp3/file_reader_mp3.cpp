@@ -116,7 +116,8 @@ void FileReaderMP3::open() {
     s64 counted = information_frame_count(buffer_ + pos_ - info_.length, info_);
     if (counted >= 0) {
         data_start_ = offset();
-        mp3_frame_header_parse(buffer_ + pos_, info_);
+        // synchronise confirmed that next header, so it parses.
+        (void)mp3_frame_header_parse(buffer_ + pos_, info_);
     }
     average_bitrate();
     bytes_per_second_ = info_.bitrate * 125.0;
@@ -259,7 +260,8 @@ s32 FileReaderMP3::end_index() {
 
 void FileReaderMP3::seek_to(s64 position) {
     file_position_ = std::clamp<s64>(position, 0, size_);
-    file_.seek(u32(file_position_));
+    // A failed seek shows as a short read at the next fill.
+    (void)file_.seek(u32(file_position_));
     fill_ = 0;
     pos_ = 0;
 }

@@ -62,7 +62,7 @@ class FileReaderMP3 : public Producer<Mp3Chunk>, public FileReader {
     // playback passes it.
     void seek(s32 position) override;
     // Pushes frames to the consumer until amount bytes have passed.
-    bool pump(s32 amount) override;
+    [[nodiscard]] bool pump(s32 amount) override;
 
     // The first frame's header, with the file's average bit rate.
     const Mp3FrameInfo& stream_info() const { return info_; }
@@ -70,11 +70,11 @@ class FileReaderMP3 : public Producer<Mp3Chunk>, public FileReader {
   private:
     void open() REQUIRES(lock_);
     s64 skip_id3v2_tags() REQUIRES(lock_);
-    bool synchronise(s64& first) REQUIRES(lock_);
+    [[nodiscard]] bool synchronise(s64& first) REQUIRES(lock_);
     void average_bitrate() REQUIRES(lock_);
     void read_more() REQUIRES(lock_);
-    bool find_header(Mp3FrameInfo& out) REQUIRES(lock_);
-    bool next_frame(Mp3FrameInfo& out) REQUIRES(lock_);
+    [[nodiscard]] bool find_header(Mp3FrameInfo& out) REQUIRES(lock_);
+    [[nodiscard]] bool next_frame(Mp3FrameInfo& out) REQUIRES(lock_);
     bool confirmed(const Mp3FrameInfo& frame) REQUIRES(lock_);
     bool at_end() REQUIRES(lock_);
     void seek_to(s64 position) REQUIRES(lock_);

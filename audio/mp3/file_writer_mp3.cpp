@@ -34,7 +34,8 @@ FileWriterMP3::~FileWriterMP3() {
     {
         Lock guard(lock());
         if (ok_ && fill_ > 0)
-            write_checked(buffer_, fill_, "FileWriterMP3::~FileWriterMP3");
+            // write_checked logs a failure and marks the writer failed.
+            (void)write_checked(buffer_, fill_, "FileWriterMP3::~FileWriterMP3");
         fill_ = 0;
     }
     if (!append_ && file_ && file_->is_open() && file_->size() == 0) {
@@ -87,7 +88,8 @@ void FileWriterMP3::on_data(const Mp3Chunk& chunk) {
             return;
     }
     if (length > buffer_size) {
-        write_checked(chunk.data.bytes(), length, "FileWriterMP3::on_data2");
+        // write_checked logs a failure and marks the writer failed.
+        (void)write_checked(chunk.data.bytes(), length, "FileWriterMP3::on_data2");
         return;
     }
     std::memcpy(buffer_ + fill_, chunk.data.bytes(), length);
@@ -107,6 +109,7 @@ void FileWriterMP3::write_through() {
     Lock guard(lock());
     if (!is_ok() || fill_ == 0)
         return;
-    write_checked(buffer_, fill_, "FileWriterMP3::write_through");
+    // write_checked logs a failure and marks the writer failed.
+    (void)write_checked(buffer_, fill_, "FileWriterMP3::write_through");
     fill_ = 0;
 }

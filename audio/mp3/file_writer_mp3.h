@@ -32,14 +32,14 @@ class FileWriterMP3 : public Consumer<Mp3Chunk>, public WriterStatus {
     bool is_ok() override;
     s32 bytes_written() override { return bytes_written_.load(std::memory_order_relaxed); }
     // Writes the buffered bytes; true when they and everything before reached the file.
-    bool finish() override;
+    [[nodiscard]] bool finish() override;
     // Writes the buffered bytes now; nothing when the writer is not ok.
     void write_through() override;
     bool file_unlinked() override;
 
   private:
     // Writes n bytes; false (logged with where) when the file took fewer.
-    bool write_checked(const u8* bytes, u32 n, const char* where) REQUIRES(lock());
+    [[nodiscard]] bool write_checked(const u8* bytes, u32 n, const char* where) REQUIRES(lock());
 
     std::unique_ptr<File> file_ GUARDED_BY(lock());
     bool ok_ GUARDED_BY(lock()) = true;

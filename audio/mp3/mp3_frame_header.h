@@ -34,4 +34,4 @@ bool mp3_frame_header_valid(u32 header);
 
 // Parses the four bytes at bytes into out; false (out unchanged) when they are
 // no valid header.
-bool mp3_frame_header_parse(const u8* bytes, Mp3FrameInfo& out);
+[[nodiscard]] bool mp3_frame_header_parse(const u8* bytes, Mp3FrameInfo& out);

@@ -40,10 +40,10 @@ class FileReaderMPC : public Producer<AudioChunk>, public FileReader {
     s32 position() override;
     // Clamped to 0 .. length; what was decoded before the jump is dropped.
     void seek(s32 position) override;
-    bool pump(s32 amount) override;
+    [[nodiscard]] bool pump(s32 amount) override;
 
   private:
-    bool decode_more() REQUIRES(lock_);
+    [[nodiscard]] bool decode_more() REQUIRES(lock_);
 
     CriticalSection lock_;
     File file_;

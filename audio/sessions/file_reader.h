@@ -45,6 +45,6 @@ class FileReader {
     // Reads and pushes downstream until that much has passed (push mode; the
     // player pulls instead). False when the reader is not open or the data ended
     // first.
-    bool pump_seconds(double seconds) { return pump(seconds_to_position(seconds)); }
-    virtual bool pump(s32 amount) = 0;
+    [[nodiscard]] bool pump_seconds(double seconds) { return pump(seconds_to_position(seconds)); }
+    [[nodiscard]] virtual bool pump(s32 amount) = 0;
 };

@@ -60,4 +60,4 @@ class DecoderPlaySession : public PlaySession {
 // null when none does. Each reader decides by the content, not by the name; MP3
 // comes last because its reader accepts any file in which two equal frame
 // headers follow each other (and an empty file).
-std::unique_ptr<PlaySession> open_play_session(const std::wstring& path);
+[[nodiscard]] std::unique_ptr<PlaySession> open_play_session(const std::wstring& path);

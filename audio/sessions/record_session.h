@@ -31,7 +31,7 @@ class RecordSession {
     // Ends the file: the encoder hands on what it still gathers (MP3 codes its
     // last frames; the block coders keep a partial block back, as they always
     // do), then the writer's finish. True when every byte reached the file.
-    virtual bool finish() = 0;
+    [[nodiscard]] virtual bool finish() = 0;
 };
 
 // A session for one of the recorded formats (format_names: "mp3", "PCM",
@@ -41,6 +41,7 @@ class RecordSession {
 // file: the MP3 writer behind its last byte, the WAV writers behind their
 // sample data. A file that cannot be opened still gives a session, whose writer
 // is then not ok.
-std::unique_ptr<RecordSession> make_record_session(const std::wstring& path,
-                                                   const std::wstring& format, s32 channels,
-                                                   s32 bits, s32 rate, s32 bit_rate, bool append);
+[[nodiscard]] std::unique_ptr<RecordSession> make_record_session(const std::wstring& path,
+                                                                 const std::wstring& format,
+                                                                 s32 channels, s32 bits, s32 rate,
+                                                                 s32 bit_rate, bool append);

@@ -45,7 +45,7 @@ class FileReaderVorbis : public Producer<AudioChunk>, public FileReader {
     // them out (checked at the first seek), or when a seek leaves Tremor's
     // stream state broken, the stream ends for good.
     void seek(s32 position) override;
-    bool pump(s32 amount) override;
+    [[nodiscard]] bool pump(s32 amount) override;
 
   private:
     s32 length_locked() REQUIRES(lock_);

@@ -83,7 +83,8 @@ void FileReaderPCM::seek(s32 position) {
     const s64 end = std::min<s64>(length_locked(), s64(bytes_in_file()));
     s64 to = std::clamp<s64>(position, 0, std::max<s64>(end, 0));
     to -= to % frame;
-    file_.seek(u32(header_.data_offset + to));
+    // A failed seek shows as a short read next.
+    (void)file_.seek(u32(header_.data_offset + to));
 }
 
 bool FileReaderPCM::pump(s32 amount) {

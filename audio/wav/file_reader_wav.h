@@ -99,7 +99,7 @@ class FileReaderPCM : public Producer<AudioChunk>, public FileReaderWAV<WavHeade
     // bytes the file holds).
     void seek(s32 position) override;
     // amount in bytes; pushes pieces of up to 5000 frames on.
-    bool pump(s32 amount) override;
+    [[nodiscard]] bool pump(s32 amount) override;
 
   private:
     s32 length_locked() REQUIRES(lock_);
@@ -136,7 +136,8 @@ class WavBlockReader : public Producer<T>, public FileReaderWAV<H> {
         const u32 got = want == 0 ? 0 : this->file_.read(data.data(), want);
         const u32 blocks = got / unit;
         if (got % unit != 0)
-            this->file_.seek(block_offset(position_ + blocks));
+            // A failed seek shows as a short read next.
+            (void)this->file_.seek(block_offset(position_ + blocks));
         position_ += blocks;
         if (blocks == 0)
             return;
@@ -174,10 +175,11 @@ class WavBlockReader : public Producer<T>, public FileReaderWAV<H> {
         if (position == position_)
             return;
         position_ = position;
-        this->file_.seek(block_offset(position_));
+        // A failed seek shows as a short read next.
+        (void)this->file_.seek(block_offset(position_));
     }
     // amount in blocks.
-    bool pump(s32 amount) override {
+    [[nodiscard]] bool pump(s32 amount) override {
         if (!this->is_open())
             return false;
         const u32 unit = std::max<u32>(this->header().block_align, 1);

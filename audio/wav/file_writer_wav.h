@@ -90,7 +90,7 @@ class FileWriterWAV : public Filter<T>, public WriterStatus {
     s32 bytes_written() override { return bytes_written_.load(std::memory_order_relaxed); }
     // Writes the sizes into the file: true when the writer is ok and every byte
     // it was given is in the file with the sizes that count it. Chunks may follow.
-    bool finish() override {
+    [[nodiscard]] bool finish() override {
         Lock guard(this->lock());
         if (ok_ && output_.has_file())
             ok_ = output_.write_sizes();
@@ -143,9 +143,9 @@ class FileWriterWAV : public Filter<T>, public WriterStatus {
 
     // Fills the header's format from the first chunk of a new file; false when
     // the writer cannot write that format.
-    virtual bool set_format(const T& first) REQUIRES(this->lock()) = 0;
+    [[nodiscard]] virtual bool set_format(const T& first) REQUIRES(this->lock()) = 0;
     // The chunk is of the header's format.
-    virtual bool takes(const T& chunk) REQUIRES(this->lock()) = 0;
+    [[nodiscard]] virtual bool takes(const T& chunk) REQUIRES(this->lock()) = 0;
     // An existing file's header, just read, is one the writer can go on with.
     virtual bool can_continue() REQUIRES(this->lock()) { return true; }
     // Sample frames in one frame or block.
@@ -172,8 +172,8 @@ class FileWriterPCM : public FileWriterWAV<AudioChunk, WavHeaderPCM> {
     FileWriterPCM(const std::wstring& path, bool append);
 
   protected:
-    bool set_format(const AudioChunk& first) override REQUIRES(lock());
-    bool takes(const AudioChunk& chunk) override REQUIRES(lock());
+    [[nodiscard]] bool set_format(const AudioChunk& first) override REQUIRES(lock());
+    [[nodiscard]] bool takes(const AudioChunk& chunk) override REQUIRES(lock());
     u32 samples_per_unit() override REQUIRES(lock()) { return 1; }
 };
 
@@ -185,8 +185,8 @@ class FileWriterADPCM : public FileWriterWAV<AdpcmChunk, WavHeaderADPCM> {
     FileWriterADPCM(const std::wstring& path, bool append);
 
   protected:
-    bool set_format(const AdpcmChunk& first) override REQUIRES(lock());
-    bool takes(const AdpcmChunk& chunk) override REQUIRES(lock());
+    [[nodiscard]] bool set_format(const AdpcmChunk& first) override REQUIRES(lock());
+    [[nodiscard]] bool takes(const AdpcmChunk& chunk) override REQUIRES(lock());
     bool can_continue() override REQUIRES(lock());
     u32 samples_per_unit() override REQUIRES(lock()) { return header_.samples_per_block; }
 };
@@ -198,7 +198,7 @@ class FileWriterGSM : public FileWriterWAV<GsmChunk, WavHeaderGSM> {
     FileWriterGSM(const std::wstring& path, bool append);
 
   protected:
-    bool set_format(const GsmChunk& first) override REQUIRES(lock());
-    bool takes(const GsmChunk& chunk) override REQUIRES(lock());
+    [[nodiscard]] bool set_format(const GsmChunk& first) override REQUIRES(lock());
+    [[nodiscard]] bool takes(const GsmChunk& chunk) override REQUIRES(lock());
     u32 samples_per_unit() override REQUIRES(lock()) { return header_.samples_per_block; }
 };

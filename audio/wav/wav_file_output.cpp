@@ -116,7 +116,8 @@ bool WavFileOutput::write(const SharedBuffer& bytes) {
     set_counts(header_.data_size / unit);
     if (put % unit != 0) {
         // Half a frame or block would shift every sample behind it.
-        file_->truncate(header_.data_offset + header_.data_size);
+        // Best effort: the sizes written next count whole units only.
+        (void)file_->truncate(header_.data_offset + header_.data_size);
     }
     if (put < n) {
         os::log() << name_ << "::write_data error=" << error << " wrote " << put << " of " << n
@@ -137,7 +138,8 @@ bool WavFileOutput::write_sizes() {
     if (!header_.write_sizes(*file_) || !file_->seek(end)) {
         const u32 error = os::host_error();
         os::log() << name_ << " size write error=" << error << "\n";
-        file_->seek(end);
+        // Already failing: the log line above tells.
+        (void)file_->seek(end);
         return false;
     }
     return true;
@@ -149,7 +151,7 @@ bool WavFileOutput::write_new_sizes() {
 
 void WavFileOutput::close() {
     if (has_file())
-        write_sizes();
+        (void)write_sizes();
     file_.reset();
     has_header_ = false;
 }

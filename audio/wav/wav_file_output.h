@@ -29,32 +29,32 @@ class WavFileOutput {
     // Creates path (emptied when it exists) and writes the header, whose format
     // is set, with sizes 0. samples_per_unit: sample frames in one unit (1 for
     // PCM). False, logged, when the file cannot be made or the header written.
-    bool create(const std::wstring& path, u32 samples_per_unit);
+    [[nodiscard]] bool create(const std::wstring& path, u32 samples_per_unit);
 
     // Opens path for reading and writing and reads its header into the header.
     // False, logged, when it cannot be opened or its header is not of this kind;
     // such a file is closed unchanged.
-    bool open_existing(const std::wstring& path);
+    [[nodiscard]] bool open_existing(const std::wstring& path);
     // After open_existing (and the kind's own checks): the sample data is taken
     // to end at the data size of the header, or at the end of the file when that
     // size is 0 (never finalised), has its top bit set or passes the end, rounded
     // down to whole units; the file is cut there (anything behind, such as
     // trailing chunks, goes), the sample count set from the units kept, the sizes
     // written and the position put at the end. False, logged, when that fails.
-    bool continue_behind_data(u32 samples_per_unit);
+    [[nodiscard]] bool continue_behind_data(u32 samples_per_unit);
 
     // Appends the bytes. Only whole units are kept: when the file takes fewer
     // than all of them, a partial unit is cut off again. False, logged, when not
     // every byte reached the file, or when the data would pass the 4 GiB that a
     // RIFF size can count (then nothing is written).
-    bool write(const SharedBuffer& bytes);
+    [[nodiscard]] bool write(const SharedBuffer& bytes);
 
     // Writes the current sizes into the file where its header keeps them and
     // moves back to the end of the data. False, logged, when that fails.
-    bool write_sizes();
+    [[nodiscard]] bool write_sizes();
     // write_sizes when data reached the file since the sizes were last written;
     // true at once otherwise.
-    bool write_new_sizes();
+    [[nodiscard]] bool write_new_sizes();
 
     // Writes the sizes one last time (when the header was written or read) and
     // closes the file. Nothing happens to a file whose header did not read.

@@ -23,18 +23,18 @@ class WavHeader {
     virtual ~WavHeader() = default;
 
     // read_riff_fmt, read_extension, find_data.
-    bool read(SeekableInputStream& in);
+    [[nodiscard]] bool read(SeekableInputStream& in);
     // write_riff_fmt, write_extension, write_data_header, from position 0.
-    bool write(SeekableOutputStream& out);
+    [[nodiscard]] bool write(SeekableOutputStream& out);
 
     // "RIFF", its size, "WAVE" and the 16 common bytes of "fmt ", which must be
     // the first chunk; the stream then stands behind those 16 bytes.
-    bool read_riff_fmt(SeekableInputStream& in);
+    [[nodiscard]] bool read_riff_fmt(SeekableInputStream& in);
     // Finds the "data" chunk from the current position: its size and the
     // position of its first byte.
-    bool find_data(SeekableInputStream& in);
-    bool write_riff_fmt(SeekableOutputStream& out);
-    bool write_data_header(SeekableOutputStream& out);
+    [[nodiscard]] bool find_data(SeekableInputStream& in);
+    [[nodiscard]] bool write_riff_fmt(SeekableOutputStream& out);
+    [[nodiscard]] bool write_data_header(SeekableOutputStream& out);
 
     // Rewrites in place only the fields that grow as samples are added: the
     // RIFF size (at 4), the data size (just before data_offset) and, for the
@@ -42,13 +42,13 @@ class WavHeader {
     // layout than this system writes (a longer "fmt ", chunks before "data")
     // keeps that layout, where write() would put its own header over the first
     // samples.
-    virtual bool write_sizes(SeekableOutputStream& out);
+    [[nodiscard]] virtual bool write_sizes(SeekableOutputStream& out);
 
     // The rest of "fmt " and the kind's own fields, checked; the base skips what
     // is left of "fmt " and accepts it.
-    virtual bool read_extension(SeekableInputStream& in);
+    [[nodiscard]] virtual bool read_extension(SeekableInputStream& in);
     // The kind's own fields; the base writes none.
-    virtual bool write_extension(SeekableOutputStream& out);
+    [[nodiscard]] virtual bool write_extension(SeekableOutputStream& out);
 
     AudioFormat format;
     u16 format_tag = 0;
@@ -63,15 +63,15 @@ class WavHeader {
   protected:
     // Skips what is left of "fmt " after the extension bytes read: false when
     // the chunk is shorter than that or reaches past the end of the stream.
-    bool skip_rest_of_fmt(SeekableInputStream& in, u32 extension_read);
+    [[nodiscard]] bool skip_rest_of_fmt(SeekableInputStream& in, u32 extension_read);
 };
 
 // PCM: 1 or 2 channels of 8 or 16 bits at a rate above 0, with block_align one
 // frame; any other "fmt " is refused, so nothing later divides by a zero frame.
 class WavHeaderPCM : public WavHeader {
   public:
-    bool read_extension(SeekableInputStream& in) override;
-    bool write_extension(SeekableOutputStream& out) override;
+    [[nodiscard]] bool read_extension(SeekableInputStream& in) override;
+    [[nodiscard]] bool write_extension(SeekableOutputStream& out) override;
 };
 
 // Microsoft ADPCM: the coefficient pairs of the "fmt " extension and "fact".
@@ -81,9 +81,9 @@ class WavHeaderADPCM : public WavHeader {
     // whose samples_per_block matches block_align (which leaves room for the
     // block header of every channel). A "fact" that does not come before "data"
     // is taken as missing: fact_samples and fact_offset are then 0.
-    bool read_extension(SeekableInputStream& in) override;
-    bool write_extension(SeekableOutputStream& out) override;
-    bool write_sizes(SeekableOutputStream& out) override;
+    [[nodiscard]] bool read_extension(SeekableInputStream& in) override;
+    [[nodiscard]] bool write_extension(SeekableOutputStream& out) override;
+    [[nodiscard]] bool write_sizes(SeekableOutputStream& out) override;
 
     // The seven pairs of the Microsoft ADPCM standard, with coefficient_count.
     void set_standard_coefficients();
@@ -101,9 +101,9 @@ class WavHeaderADPCM : public WavHeader {
 // "fact" is read as for ADPCM.
 class WavHeaderGSM : public WavHeader {
   public:
-    bool read_extension(SeekableInputStream& in) override;
-    bool write_extension(SeekableOutputStream& out) override;
-    bool write_sizes(SeekableOutputStream& out) override;
+    [[nodiscard]] bool read_extension(SeekableInputStream& in) override;
+    [[nodiscard]] bool write_extension(SeekableOutputStream& out) override;
+    [[nodiscard]] bool write_sizes(SeekableOutputStream& out) override;
 
     u16 samples_per_block = 1;
     u32 fact_samples = 0;
@@ -116,7 +116,7 @@ class WavHeaderGSM : public WavHeader {
 // RIFF's pad byte or not: the padded walk is tried first, then the unpadded
 // one. False at the end of the stream, and at a chunk whose size reaches past
 // it.
-bool find_chunk(SeekableInputStream& in, u32& size, const char id[4]);
+[[nodiscard]] bool find_chunk(SeekableInputStream& in, u32& size, const char id[4]);
 
 // Reads 4 bytes and compares them with id.
-bool expect_fourcc(SeekableInputStream& in, const char id[4]);
+[[nodiscard]] bool expect_fourcc(SeekableInputStream& in, const char id[4]);

@@ -78,7 +78,8 @@ CActiveScheduler::~CActiveScheduler() {
         os::gluck(L"",
                   L"Some active objects still live while scheduler is terminating active_counter=" +
                       number(count));
-    platform::destroy_window(impl_->window);
+    // Best effort at the end: the window goes with the thread.
+    (void)platform::destroy_window(impl_->window);
 }
 
 void CActiveScheduler::set_active(CActive& object) {
@@ -95,7 +96,8 @@ void CActiveScheduler::notify(CActive& object) {
                   L"Active object " + number(object.id()) + L" is not active");
     Lock guard(impl_->lock);
     impl_->ready.push_back(&object);
-    platform::post_message(impl_->window, kCompletionMessage, 0, 0);
+    // The window lives as long as the scheduler.
+    (void)platform::post_message(impl_->window, kCompletionMessage, 0, 0);
 }
 
 bool CActiveScheduler::process_actives() {
@@ -156,11 +158,12 @@ void CActiveScheduler::cancel(CActive& object) {
     }
     // The completions taken while waiting belong to other objects too.
     if (completions_taken > 0)
-        platform::post_message(impl_->window, kCompletionMessage, 0, 0);
+        (void)platform::post_message(impl_->window, kCompletionMessage, 0, 0);
 }
 
 void CActiveScheduler::check_timers() {
-    platform::kill_timer(impl_->window, kPlatformTimerId);
+    // No timer set is as good as one killed.
+    (void)platform::kill_timer(impl_->window, kPlatformTimerId);
     const u32 now = platform::tick_count();
     bool any_left = false;
     s32 least = 0;
@@ -180,7 +183,7 @@ void CActiveScheduler::check_timers() {
     }
     // Whether any timer is left is its own flag: a long delay is no "none" mark.
     if (any_left)
-        platform::set_timer(impl_->window, kPlatformTimerId, static_cast<u32>(least));
+        (void)platform::set_timer(impl_->window, kPlatformTimerId, static_cast<u32>(least));
 }
 
 void CActiveScheduler::add_timer(TimerActive& timer) {

@@ -19,8 +19,8 @@ class Application : public Singleton<Application> {
     virtual ~Application();
 
     // The single-instance check (single_instance.h), as the program calls it.
-    static bool show_running_instance_open_bracket(const std::wstring& command_line,
-                                                   const std::wstring& title);
+    [[nodiscard]] static bool show_running_instance_open_bracket(const std::wstring& command_line,
+                                                                 const std::wstring& title);
 
     CActiveScheduler& scheduler() { return *scheduler_; }
     const std::wstring& class_name() const { return class_name_; }

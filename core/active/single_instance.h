@@ -22,8 +22,8 @@ constexpr std::uint32_t kInstanceLockWaitMs = 10000;
 extern const wchar_t kCommandLineEmpty[];
 
 // True when another copy took (or refused) the command line: end the process.
-bool show_running_instance_open_bracket(const std::wstring& command_line,
-                                        const std::wstring& title);
+[[nodiscard]] bool show_running_instance_open_bracket(const std::wstring& command_line,
+                                                      const std::wstring& title);
 // Lets go of the lock, when this process holds it.
 void show_running_instance_close_bracket();
 

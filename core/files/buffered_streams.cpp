@@ -55,7 +55,7 @@ BufferedWriter::BufferedWriter(OutputStream* sink, u32 buffer_size)
 
 BufferedWriter::~BufferedWriter() {
     if (count_ != 0)
-        flush();
+        (void)flush();
 }
 
 u32 BufferedWriter::write(const void* source, u32 n) {

@@ -14,13 +14,13 @@ class BufferedReader : public InputStream {
     ~BufferedReader() = default;
 
     // Up to n bytes; fewer only at the end of the source.
-    u32 read(void* destination, u32 n) override;
+    [[nodiscard]] u32 read(void* destination, u32 n) override;
     // Whole buffer sizes are skipped in the source itself; the rest is read.
     u32 skip(u32 n) override;
     bool is_open() override { return true; }
 
   private:
-    bool refill();
+    [[nodiscard]] bool refill();
 
     InputStream* source_;
     SharedBuffer buffer_;
@@ -41,12 +41,12 @@ class BufferedWriter : public OutputStream {
 
     // n, or 0 when the sink did not take a full buffer (the bytes it took stay
     // written; those it did not take stay waiting).
-    u32 write(const void* source, u32 n) override;
+    [[nodiscard]] u32 write(const void* source, u32 n) override;
     bool is_open() override { return sink_->is_open(); }
 
     // Hands every waiting byte to the sink; false when the sink took fewer (the
     // rest stays waiting).
-    bool flush();
+    [[nodiscard]] bool flush();
 
   private:
     OutputStream* sink_;

@@ -28,21 +28,21 @@ class File : public SeekableInputStream, public SeekableOutputStream {
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    u32 read(void* destination, u32 n) override;
+    [[nodiscard]] u32 read(void* destination, u32 n) override;
     // Moves forwards by n (past the end is allowed), never beyond the last
     // position a u32 holds; the distance moved.
     u32 skip(u32 n) override;
     bool is_open() override;
-    u32 write(const void* source, u32 n) override;
+    [[nodiscard]] u32 write(const void* source, u32 n) override;
     // The low 32 bits of the size.
     u32 size() override;
-    bool seek(u32 position) override;
+    [[nodiscard]] bool seek(u32 position) override;
     u32 tell() override;
 
     // Sets the end of the file at size; the position is then that end.
-    bool truncate(u32 size);
+    [[nodiscard]] bool truncate(u32 size);
     // Writes the file's buffers through to storage.
-    bool flush();
+    [[nodiscard]] bool flush();
     // The open file still has a name on its volume (see HostFile::is_linked).
     bool is_linked() const;
 

@@ -11,8 +11,9 @@ FileInfo::FileInfo(const std::wstring& path)
     if (platform::find_file(os::without_trailing_slash(os::native_path(path)), &found)) {
         attributes_ = found.attributes;
         size_ = static_cast<u32>(found.size);
-        created_.set_file_time(found.created);
-        modified_.set_file_time(found.modified);
+        // A time out of range leaves the fields cleared.
+        (void)created_.set_file_time(found.created);
+        (void)modified_.set_file_time(found.modified);
     }
     last_error_ = platform::last_error();
 }

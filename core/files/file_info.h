@@ -23,7 +23,7 @@ class FileInfo {
     // Moves the file to the new path; an existing file there is never replaced,
     // and between volumes the file is copied and then deleted. The object keeps
     // describing the old place; last_error is the move's.
-    bool move_to(const std::wstring& new_path);
+    [[nodiscard]] bool move_to(const std::wstring& new_path);
 
   private:
     std::wstring path_;

@@ -8,11 +8,11 @@ namespace os {
 
 // True when the file was deleted; the caller logs what it wants. A file open
 // for writing is not deleted; that refusal is logged here (see below).
-bool delete_file(const std::wstring& path);
+[[nodiscard]] bool delete_file(const std::wstring& path);
 void create_directory(const std::wstring& path);
 // True when the empty folder was removed. A folder that holds a file open for
 // writing is not removed; that refusal is logged here (see below).
-bool remove_directory(const std::wstring& path);
+[[nodiscard]] bool remove_directory(const std::wstring& path);
 // Creates every level of the chain from the top down and logs each attempt as
 // "CreateDirectoryW {folder} result=true|false", the existing levels included.
 void create_native_directory(const std::wstring& native_path);

@@ -17,7 +17,7 @@ class LogStream {
 class InputStream {
   public:
     // Bytes read; 0 at the end or on failure.
-    virtual u32 read(void* destination, u32 n) = 0;
+    [[nodiscard]] virtual u32 read(void* destination, u32 n) = 0;
     virtual u32 skip(u32 n) = 0;
     virtual bool is_open() = 0;
 
@@ -29,7 +29,7 @@ class SeekableInputStream : public InputStream {
   public:
     virtual u32 size() = 0;
     // Absolute position from the start.
-    virtual bool seek(u32 position) = 0;
+    [[nodiscard]] virtual bool seek(u32 position) = 0;
     virtual u32 tell() = 0;
 
   protected:
@@ -38,7 +38,7 @@ class SeekableInputStream : public InputStream {
 
 class OutputStream {
   public:
-    virtual u32 write(const void* source, u32 n) = 0;
+    [[nodiscard]] virtual u32 write(const void* source, u32 n) = 0;
     virtual bool is_open() = 0;
 
   protected:
@@ -48,7 +48,7 @@ class OutputStream {
 class SeekableOutputStream : public OutputStream {
   public:
     virtual u32 size() = 0;
-    virtual bool seek(u32 position) = 0;
+    [[nodiscard]] virtual bool seek(u32 position) = 0;
     virtual u32 tell() = 0;
 
   protected:

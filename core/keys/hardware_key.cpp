@@ -152,9 +152,10 @@ void HardwareKey::load() {
             command_ = command;
         return;
     }
-    os::reg_get_string(key_path_, L"Name", &name_);
-    os::reg_get_string(key_path_, L"", &command_);
-    os::reg_get_string(key_path_, L"ResetCmd", &reset_command_);
+    // A missing value leaves its text empty.
+    (void)os::reg_get_string(key_path_, L"Name", &name_);
+    (void)os::reg_get_string(key_path_, L"", &command_);
+    (void)os::reg_get_string(key_path_, L"ResetCmd", &reset_command_);
 }
 
 // Puts the command in place of the current one: a new shortcut file, or the
@@ -174,7 +175,7 @@ bool HardwareKey::write_binding(const std::wstring& command, const std::wstring&
         return false;
     bool written = os::reg_set_string(key_path_, L"", command);
     if (!written)  // the button keeps its command; "ResetCmd" goes back too
-        os::reg_set_string(key_path_, L"ResetCmd", reset_command_);
+        (void)os::reg_set_string(key_path_, L"ResetCmd", reset_command_);
     os::reg_flush();
     return written;
 }

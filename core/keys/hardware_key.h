@@ -30,11 +30,11 @@ class HardwareKey {
     void load();
     // Binds the button to the command; true when the binding was written. The
     // record changes only then.
-    bool assign(const std::wstring& command);
+    [[nodiscard]] bool assign(const std::wstring& command);
     // Gives the button its previous command back (a smartphone shortcut whose
     // previous command is not known is deleted); true when that was written.
     // The record changes only then.
-    bool reset();
+    [[nodiscard]] bool reset();
 
     // Whether the command runs a program of the folder: true for an empty
     // folder, false for an empty command; one leading quote (" or ') of each is
@@ -52,7 +52,7 @@ class HardwareKey {
     bool is_shortcut() const { return smartphone_; }
 
   private:
-    bool write_binding(const std::wstring& command, const std::wstring& replaced);
+    [[nodiscard]] bool write_binding(const std::wstring& command, const std::wstring& replaced);
 
     std::wstring key_path_;
     std::wstring name_;
@@ -74,4 +74,4 @@ std::wstring quick_record_command(const std::wstring& program_file);
 // The command of a smartphone shortcut text: the length prefix before the first
 // "#" (UTF-16 units; 0 when it is no number or negative) taken of the text behind
 // it, never more than is there. False without a "#".
-bool parse_shortcut_text(const std::wstring& text, std::wstring* command);
+[[nodiscard]] bool parse_shortcut_text(const std::wstring& text, std::wstring* command);

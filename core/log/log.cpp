@@ -105,7 +105,7 @@ std::atomic<bool> enabled{false};
 LogStream& log() {
     u32 value = 0;
     // A missing value or a failed read leaves 0: off.
-    reg_get_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", &value);
+    (void)reg_get_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", &value);
     bool on = value != 0;
     enabled.store(on, std::memory_order_relaxed);
     SwitchedLogStream& stream = switched();

@@ -5,7 +5,8 @@
 FileLogStream::FileLogStream(const std::wstring& path, int file_mode) : file_(path, file_mode) {
     if (file_.size() == 0) {
         static const u8 mark[2] = {0xFF, 0xFE};
-        file_.write(mark, 2);
+        // A log has nowhere to report its own failure.
+        (void)file_.write(mark, 2);
     }
 }
 
@@ -13,11 +14,12 @@ void FileLogStream::write(const wchar_t* begin, const wchar_t* end) {
     if (begin >= end)
         return;
     std::string bytes = os::wide_to_utf16le(std::wstring(begin, end));
-    file_.write(bytes.data(), static_cast<u32>(bytes.size()));
+    (void)file_.write(bytes.data(), static_cast<u32>(bytes.size()));
 }
 
 void FileLogStream::flush() {
-    file_.flush();
+    // A log has nowhere to report its own failure.
+    (void)file_.flush();
 }
 
 LockedFileLogStream::LockedFileLogStream(const std::wstring& path)

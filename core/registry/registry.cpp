@@ -43,7 +43,8 @@ bool read_value(const std::wstring& key_path, const std::wstring& name, Registry
     // is there (the log reads its switch on every line).
     if (store.get_value(root, sub_key, name, value))
         return true;
-    store.create_key(root, sub_key);
+    // The value is missing either way.
+    (void)store.create_key(root, sub_key);
     return false;
 }
 
@@ -134,12 +135,14 @@ std::vector<std::wstring> reg_subkeys(const std::wstring& key_path) {
     std::wstring sub_key;
     if (!open_path(key_path, &root, &sub_key))
         return names;
-    RegistryStore::instance().subkeys(root, sub_key, &names);
+    // A key that cannot be listed gives no names.
+    (void)RegistryStore::instance().subkeys(root, sub_key, &names);
     return names;
 }
 
 void reg_flush() {
-    RegistryStore::instance().flush();
+    // The store logs a write that failed.
+    (void)RegistryStore::instance().flush();
 }
 
 }  // namespace os

@@ -26,19 +26,20 @@ std::wstring reg_split_root(const std::wstring& key_path, platform::RegistryRoot
 
 // Create the key and its missing parents and write the value: a string with its
 // terminating zero, a 4-byte number. True when the write succeeded.
-bool reg_set_string(const std::wstring& key_path, const std::wstring& name,
-                    const std::wstring& value);
-bool reg_set_dword(const std::wstring& key_path, const std::wstring& name, u32 value);
+[[nodiscard]] bool reg_set_string(const std::wstring& key_path, const std::wstring& name,
+                                  const std::wstring& value);
+[[nodiscard]] bool reg_set_dword(const std::wstring& key_path, const std::wstring& name, u32 value);
 
 // A string value: its text up to the first zero character, or all of it when it
 // was stored without one; a string of at most one byte is the empty text. False
 // with out untouched when the value is missing or of another type (a one-byte
 // binary value too, which would otherwise be saved back as an empty string).
-bool reg_get_string(const std::wstring& key_path, const std::wstring& name, std::wstring* out);
+[[nodiscard]] bool reg_get_string(const std::wstring& key_path, const std::wstring& name,
+                                  std::wstring* out);
 // A 4-byte number value; false with out untouched otherwise (callers preset it).
-bool reg_get_dword(const std::wstring& key_path, const std::wstring& name, u32* out);
+[[nodiscard]] bool reg_get_dword(const std::wstring& key_path, const std::wstring& name, u32* out);
 // reg_get_dword, stored as value != 0 when out is given.
-bool reg_get_bool(const std::wstring& key_path, const std::wstring& name, bool* out);
+[[nodiscard]] bool reg_get_bool(const std::wstring& key_path, const std::wstring& name, bool* out);
 
 // Names of the key's direct sub-keys in a stable order; empty when the key does
 // not exist, which is not created.

@@ -15,12 +15,12 @@ extern const wchar_t* const call_notification_name;  // "Vellomir.Call"
 
 // Registers the command line under the name; true when it is registered now
 // (also when it was already). False without the library or its function.
-bool set_app_notification(const std::wstring& name, const std::wstring& command);
+[[nodiscard]] bool set_app_notification(const std::wstring& name, const std::wstring& command);
 // Removes the registration; true when none is left (removed now, or there was
 // none), so that a caller that switches the feature off can trust it is off.
-bool stop_app_notification(const std::wstring& name);
+[[nodiscard]] bool stop_app_notification(const std::wstring& name);
 
 // The same through the given shell library, for tests.
-bool set_app_notification(const DynamicLibrary& shell, const std::wstring& name,
-                          const std::wstring& command);
-bool stop_app_notification(const DynamicLibrary& shell, const std::wstring& name);
+[[nodiscard]] bool set_app_notification(const DynamicLibrary& shell, const std::wstring& name,
+                                        const std::wstring& command);
+[[nodiscard]] bool stop_app_notification(const DynamicLibrary& shell, const std::wstring& name);

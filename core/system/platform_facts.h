@@ -12,7 +12,7 @@ std::wstring get_system_language(std::wstring* code);
 
 // The language table by primary identifier (the low 10 bits of a language id):
 // false for an empty row or an identifier beyond the table.
-bool language_of(unsigned primary_id, std::wstring* name, std::wstring* code);
+[[nodiscard]] bool language_of(unsigned primary_id, std::wstring* name, std::wstring* code);
 
 // Asks the platform for its type and logs "static_capability_is_smartphone=";
 // true when the type, lower-cased, is "smartphone".

@@ -7,7 +7,7 @@ namespace os {
 // Plays a WAV file and returns when it has played (the path goes through
 // os::native_path). A sound that cannot be played is logged with the reason
 // and false is returned; nothing else depends on it.
-bool play_sound_sync(const std::wstring& path);
+[[nodiscard]] bool play_sound_sync(const std::wstring& path);
 
 // Keeps the device from falling asleep for another idle period.
 void system_idle_timer_reset();

@@ -68,13 +68,13 @@ const char* bool_name(bool value);
 
 // The narrow text of the system is Latin-1: a character above U+00FF cannot be
 // converted, so the call fails (false) and leaves out unchanged. n = 0 gives "".
-bool wide_chars_to_narrow(const wchar_t* s, u32 n, std::string& out);
+[[nodiscard]] bool wide_chars_to_narrow(const wchar_t* s, u32 n, std::string& out);
 // Every byte becomes one character (Latin-1); always true.
 bool narrow_chars_to_wide(const char* s, u32 n, std::wstring& out);
 // Range forms: return end, or null when the conversion failed.
 const wchar_t* wide_to_narrow(std::string& out, const wchar_t* begin, const wchar_t* end);
 const char* narrow_to_wide(std::wstring& out, const char* begin, const char* end);
-bool to_wide(const std::string& text, std::wstring* out);
+[[nodiscard]] bool to_wide(const std::string& text, std::wstring* out);
 // out = the range; returns end.
 const wchar_t* to_wstring(std::wstring& out, const wchar_t* begin, const wchar_t* end);
 const char* to_string(std::string& out, const char* begin, const char* end);
@@ -88,17 +88,18 @@ const wchar_t* skip_spaces(const wchar_t* begin, const wchar_t* end);
 // no digit followed). Values beyond the 32-bit range saturate.
 const wchar_t* parse_int(const wchar_t* begin, const wchar_t* end, int& out);
 // At least one digit was found; characters after the digits are allowed.
-bool to_int(int& out, const wchar_t* begin, const wchar_t* end);
-bool parse_int_text(const std::wstring& text, int& out);
+[[nodiscard]] bool to_int(int& out, const wchar_t* begin, const wchar_t* end);
+[[nodiscard]] bool parse_int_text(const std::wstring& text, int& out);
 
 // Case-sensitive.
 bool starts_with(const std::wstring& s, const std::wstring& prefix);
 // When s begins with prefix: rest = what follows it, true; else false, rest unchanged.
-bool strip_prefix(const std::wstring& s, const std::wstring& prefix, std::wstring* rest);
+[[nodiscard]] bool strip_prefix(const std::wstring& s, const std::wstring& prefix,
+                                std::wstring* rest);
 std::wstring append_char(const std::wstring& s, wchar_t c);
 // Splits at the first separator; false and outputs unchanged when there is none.
-bool split_once(const std::wstring& s, const std::wstring& separator, std::wstring* before,
-                std::wstring* after);
+[[nodiscard]] bool split_once(const std::wstring& s, const std::wstring& separator,
+                              std::wstring* before, std::wstring* after);
 // Every occurrence replaced; the search resumes behind the inserted text, and an
 // empty pattern replaces nothing.
 std::wstring replace_all(const std::wstring& s, const std::wstring& what, const std::wstring& with);
@@ -110,7 +111,8 @@ std::wstring to_upper(const std::wstring& s);
 // UTF-16LE byte-order mark FF FE goes into wide (mark removed) and the result is
 // true; any other text goes into narrow as bytes and the result is false. A short
 // read leaves the output unchanged; nothing left to read gives an empty narrow text.
-bool read_text(SeekableInputStream& in, std::string* narrow, std::wstring* wide, u32 max_bytes);
+[[nodiscard]] bool read_text(SeekableInputStream& in, std::string* narrow, std::wstring* wide,
+                             u32 max_bytes);
 // The same, a narrow text widened byte per character.
 std::wstring read_text_wide(SeekableInputStream& in, u32 max_bytes);
 

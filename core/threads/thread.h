@@ -21,7 +21,7 @@ class Thread {
 
     // False when a thread is still held (running, or ended but not waited for and
     // not yet restartable); otherwise clears the stop flag and starts run().
-    bool start();
+    [[nodiscard]] bool start();
     // Waits for the thread to end; nothing when none is held. Safe to call twice.
     void wait();
     // True while a started thread has not yet returned from run().
@@ -29,7 +29,7 @@ class Thread {
 
     // Level -2 (lowest) .. +2 (highest), clamped. Best effort: raising the priority
     // may be refused without privileges, which is logged.
-    bool set_priority(int level);
+    [[nodiscard]] bool set_priority(int level);
 
     // A one-permit park: suspend, called by the thread itself, sleeps until resume;
     // a resume that comes first is kept, so that suspend then returns at once.

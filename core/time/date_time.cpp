@@ -17,14 +17,15 @@ DateTime::DateTime(const SystemTime& time) {
 
 DateTime DateTime::now() {
     DateTime result;
-    result.set_system_time(platform::local_time());
+    // The clock's fields always name a real moment.
+    (void)result.set_system_time(platform::local_time());
     return result;
 }
 
 void DateTime::clear() {
     file_time_ = 0;
     ticks_ = 0;
-    platform::file_time_to_system_time(0, &system_time_);
+    (void)platform::file_time_to_system_time(0, &system_time_);
 }
 
 bool DateTime::set_file_time(u64 file_time) {

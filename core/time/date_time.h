@@ -26,9 +26,9 @@ class DateTime {
 
     void clear();
     // False (fields unchanged) when the file time is 2^63 or more.
-    bool set_file_time(u64 file_time);
+    [[nodiscard]] bool set_file_time(u64 file_time);
     // Stores the fields; false when they name no real moment (file time unchanged).
-    bool set_system_time(const SystemTime& time);
+    [[nodiscard]] bool set_system_time(const SystemTime& time);
     // Change the date or the time of day and re-derive the file time when the
     // fields allow it; always true. Seconds carry the milliseconds as a fraction.
     bool set_date(int year, int month, int day);

@@ -68,7 +68,7 @@ void Document::on_command(const std::wstring& command_line) {
         }
     } else if (starts_with(command_line, L"record")) {
         if (!record_session)
-            record(false, std::wstring(), std::wstring(), 0);
+            (void)record(false, std::wstring(), std::wstring(), 0);
         else
             set_paused(!paused);
     }

@@ -44,7 +44,8 @@ class ContactsSession {
 
 // True when the store found a contact for the number; object_id is then its
 // id. Logs why when it is false.
-bool find_contact_by_phone(ContactsSession& session, const std::wstring& number, u32& object_id);
+[[nodiscard]] bool find_contact_by_phone(ContactsSession& session, const std::wstring& number,
+                                         u32& object_id);
 
 // The whole lookup as a recording makes it: a session, the contact of the
 // number and its picture; an empty buffer when any step finds nothing.

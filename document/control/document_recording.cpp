@@ -129,7 +129,8 @@ bool Document::record(bool is_call, const std::wstring& caller_name,
             failure = nullptr;
     }
     if (!failure) {
-        os::reg_set_string(settings::key(), settings::path, track.path);
+        // Only the last path is lost when it cannot be kept.
+        (void)os::reg_set_string(settings::key(), settings::path, track.path);
         os::reg_flush();
         RecordInfo entry;
         entry.path = track.path;
@@ -144,7 +145,8 @@ bool Document::record(bool is_call, const std::wstring& caller_name,
     }
     stop();
     os::log() << "os::delete_file 2\n";
-    os::delete_file(track.path);
+    // Best effort: a file left behind is listed as any other.
+    (void)os::delete_file(track.path);
     return record_failed(failure);
 }
 
@@ -168,7 +170,8 @@ bool Document::append() {
         stop();
         return false;
     }
-    os::reg_set_string(settings::key(), settings::path, track.path);
+    // Only the last path is lost when it cannot be kept.
+    (void)os::reg_set_string(settings::key(), settings::path, track.path);
     os::reg_flush();
     notify({DocumentEvent::recording_continued, 0});
     return true;
@@ -180,7 +183,8 @@ bool Document::start_record_chain(s32 channels, s32 rate, s32 bits) {
     connect<AudioChunk>(recorder.get(), &boost_filter);
     link_meter(true);
     connect<AudioChunk>(&active_buffer, record_session->head());
-    os::play_sound_sync(start_sound);
+    // A sound that does not play is no reason not to record.
+    (void)os::play_sound_sync(start_sound);
     return recorder->start();
 }
 
@@ -193,7 +197,8 @@ void Document::stop() {
     paused = false;
     recording_call = false;
     if (play_session) {
-        player.stop();
+        // The request fails only when the player's thread is gone.
+        (void)player.stop();
         connect<AudioChunk>(play_session->producer(), nullptr);
         play_session.reset();
     }
@@ -210,7 +215,8 @@ void Document::stop_recording() {
         connect<AudioChunk>(recorder.get(), nullptr);
         recorder.reset();
     }
-    os::play_sound_sync(end_sound);
+    // A sound that does not play is no reason not to stop.
+    (void)os::play_sound_sync(end_sound);
     // The gain holds samples back to find its peaks: they go first. Then the
     // queue drains on the ActiveBuffer's thread; nothing new comes in, so it
     // only shrinks, and once it is idle no push of it is in flight either.
@@ -233,9 +239,9 @@ void Document::set_paused(bool pause) {
     paused = pause;
     if (play_session) {
         if (pause) {
-            player.pause();
+            (void)player.pause();
         } else {
-            player.play();
+            (void)player.play();
         }
     } else {
         // The microphone, the gain and the level meter go on, so the level

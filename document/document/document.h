@@ -108,7 +108,7 @@ class Document : public Singleton<Document>,
     // Takes the entry at index out of the list without an event, after its
     // file was deleted by the caller (the main list's delete). False for an
     // index outside the list.
-    bool erase_record_at(size_t index);
+    [[nodiscard]] bool erase_record_at(size_t index);
 
     // --- recording and playback ---
     // Call kinds of record: 0 ask the phone, 1 incoming, 2 outgoing, 3 a call
@@ -122,7 +122,8 @@ class Document : public Singleton<Document>,
     // on; false after the 7 and a second 7 when the chain does not start, and
     // the file is deleted.
     // record_failure tells why a recording could not start.
-    bool record(bool is_call, const std::wstring& name, const std::wstring& number, int call_kind);
+    [[nodiscard]] bool record(bool is_call, const std::wstring& name, const std::wstring& number,
+                              int call_kind);
     // Why the last record() could not start, as the language key of the reason
     // ("Record_failed_folder", "Record_failed_file", "Record_failed_microphone");
     // empty after a start, and when record() refused to start at all (a
@@ -135,7 +136,7 @@ class Document : public Singleton<Document>,
     // Continues the current track's file in its own format; events 7 and 5.
     // False after 7 and 7 when the format cannot be written ("Vorbis", "MPC")
     // or the chain does not start; the track keeps its values and the file.
-    bool append();
+    [[nodiscard]] bool append();
     // Pauses or resumes the playback, or the writing of the recording (the
     // level display goes on); event 6.
     void set_paused(bool paused);
@@ -153,7 +154,7 @@ class Document : public Singleton<Document>,
     // the current track takes its path, tags, format and length. Only the 7 of
     // the stop it makes first; false after a second 7 when no reader takes the
     // file or the player does not start.
-    bool play(const std::wstring& path, s32 position);
+    [[nodiscard]] bool play(const std::wstring& path, s32 position);
 
     // --- calls ---
     // A call began talking: a call recording when auto_record is set, and the
@@ -230,7 +231,7 @@ class Document : public Singleton<Document>,
     void record_call(const std::wstring& name, const std::wstring& number, int kind);
     // The per-recording links and the recorder, for record and append; plays
     // the start sound. True when the recorder started.
-    bool start_record_chain(s32 channels, s32 rate, s32 bits);
+    [[nodiscard]] bool start_record_chain(s32 channels, s32 rate, s32 bits);
     // Keeps the reason of a failed start and logs it; false.
     bool record_failed(const wchar_t* reason);
     // The end of a recording, for stop.

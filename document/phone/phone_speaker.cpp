@@ -20,7 +20,7 @@ PhoneSpeaker::PhoneSpeaker() {
 
 PhoneSpeaker::~PhoneSpeaker() {
     if (app_)
-        telephony().phone_shutdown(app_);
+        (void)telephony().phone_shutdown(app_);
 }
 
 void PhoneSpeaker::set_speaker(bool on) {
@@ -34,8 +34,9 @@ void PhoneSpeaker::set_speaker(bool on) {
         PhoneHandle phone = 0;
         if (tel.phone_open(app_, device, api_version_, phone_privilege_owner, &phone) != tel_ok)
             continue;
-        tel.phone_set_hook_switch(phone, phone_hook_device_speaker,
-                                  on ? phone_hook_mode_speaker : phone_hook_mode_onhook);
-        tel.phone_close(phone);
+        // Every phone is asked; one that refuses keeps its mode.
+        (void)tel.phone_set_hook_switch(phone, phone_hook_device_speaker,
+                                        on ? phone_hook_mode_speaker : phone_hook_mode_onhook);
+        (void)tel.phone_close(phone);
     }
 }

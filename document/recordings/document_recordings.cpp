@@ -152,7 +152,8 @@ void Document::rename(const std::wstring& recording, const std::wstring& new_tit
     std::wstring stored;
     if (current || (os::reg_get_string(settings::key(), settings::path, &stored) &&
                     os::same_path(stored, old_path))) {
-        os::reg_set_string(settings::key(), settings::path, new_path);
+        // Only the last path is lost when it cannot be kept.
+        (void)os::reg_set_string(settings::key(), settings::path, new_path);
         os::reg_flush();
     }
     notify({DocumentEvent::recording_renamed, position});

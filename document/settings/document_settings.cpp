@@ -11,11 +11,12 @@
 void Document::load_first_things() {
     TickCounter watch;
     const std::wstring& key = settings::key();
-    os::reg_get_bool(key, settings::speaker, &speaker);
-    os::reg_get_string(key, settings::format, &format);
-    os::reg_get_string(key, settings::boost, &boost);
+    // A missing setting keeps its default.
+    (void)os::reg_get_bool(key, settings::speaker, &speaker);
+    (void)os::reg_get_string(key, settings::format, &format);
+    (void)os::reg_get_string(key, settings::boost, &boost);
     u32 vas_level = 0;
-    os::reg_get_dword(key, settings::vas_level, &vas_level);
+    (void)os::reg_get_dword(key, settings::vas_level, &vas_level);
     set_boost(boost);
     // The threshold is a fraction of full scale: above 1.0 no sound could reach
     // it, and every recording would be cut to nothing by voice activation.
@@ -28,13 +29,14 @@ void Document::load_first_things() {
 void Document::load_secondary_things() {
     TickCounter watch;
     const std::wstring& key = settings::key();
-    os::reg_get_bool(key, settings::auto_record, &auto_record);
+    // A missing setting keeps its default.
+    (void)os::reg_get_bool(key, settings::auto_record, &auto_record);
     u32 volume = settings::fixed_one;
-    os::reg_get_dword(key, settings::volume, &volume);
+    (void)os::reg_get_dword(key, settings::volume, &volume);
     player.set_volume(settings::from_fixed(volume));
     set_auto_record(auto_record);
     if (track.path.empty()) {
-        os::reg_get_string(key, settings::path, &track.path);
+        (void)os::reg_get_string(key, settings::path, &track.path);
         on_file(folder_scanner, track.path);
     }
     for (const Location& location : collect_locations()) folder_scanner.start(location.path, true);
@@ -43,12 +45,13 @@ void Document::load_secondary_things() {
 
 void Document::save_settings() {
     const std::wstring& key = settings::key();
-    os::reg_set_dword(key, settings::auto_record, auto_record ? 1 : 0);
-    os::reg_set_dword(key, settings::speaker, speaker ? 1 : 0);
-    os::reg_set_string(key, settings::format, format);
-    os::reg_set_string(key, settings::boost, boost);
-    os::reg_set_dword(key, settings::volume, settings::to_fixed(player.volume()));
-    os::reg_set_dword(key, settings::vas_level, settings::to_fixed(level_meter.threshold()));
+    // A setting that cannot be written keeps its value for this run only.
+    (void)os::reg_set_dword(key, settings::auto_record, auto_record ? 1 : 0);
+    (void)os::reg_set_dword(key, settings::speaker, speaker ? 1 : 0);
+    (void)os::reg_set_string(key, settings::format, format);
+    (void)os::reg_set_string(key, settings::boost, boost);
+    (void)os::reg_set_dword(key, settings::volume, settings::to_fixed(player.volume()));
+    (void)os::reg_set_dword(key, settings::vas_level, settings::to_fixed(level_meter.threshold()));
     os::reg_flush();
 }
 

@@ -27,7 +27,8 @@ class ContactStore {
     // The contact with the number that matches it most closely (phone_match.h),
     // of equals the first; false for a number without digits and when no
     // contact has it.
-    bool find_by_phone(const std::wstring& number, std::uint32_t* id, std::wstring* name) const;
+    [[nodiscard]] bool find_by_phone(const std::wstring& number, std::uint32_t* id,
+                                     std::wstring* name) const;
 
     enum class Picture { ok, none, too_large };
     // The picture of the contact: ok with its bytes, none when the contact or its
@@ -68,11 +69,12 @@ using FindMatchingContactFunction = std::int32_t (*)(ContactStore*, const std::w
 using ReadContactPictureFunction = std::int32_t (*)(ContactStore*, std::uint32_t, std::uint32_t,
                                                     std::vector<std::uint8_t>*);
 
-ContactStore* open_contact_store();
+[[nodiscard]] ContactStore* open_contact_store();
 void close_contact_store(ContactStore* store);
 std::int32_t find_matching_contact(ContactStore* store, const std::wstring& number,
                                    std::uint32_t flags, std::uint32_t* id, std::wstring* name);
-std::int32_t read_contact_picture(ContactStore* store, std::uint32_t id, std::uint32_t limit,
-                                  std::vector<std::uint8_t>* out);
+[[nodiscard]] std::int32_t read_contact_picture(ContactStore* store, std::uint32_t id,
+                                                std::uint32_t limit,
+                                                std::vector<std::uint8_t>* out);
 
 }  // namespace platform

@@ -30,6 +30,6 @@ std::string phone_digits(const std::wstring& number);
 // The size that the base64 text decodes to; 0 for text that is not base64.
 std::size_t base64_decoded_size(const std::string& base64);
 // Decodes base64 (padding optional); false for anything else.
-bool decode_base64(const std::string& base64, std::vector<std::uint8_t>* out);
+[[nodiscard]] bool decode_base64(const std::string& base64, std::vector<std::uint8_t>* out);
 
 }  // namespace platform

@@ -54,7 +54,7 @@ class BusConnection {
     Variant property(const char* name, const char* path, const char* interface,
                      const char* property, std::string* error, BusStart start = BusStart::never);
     // Whether the name has an owner on the bus now (false on failure too).
-    bool has_owner(const char* name, std::string* error);
+    [[nodiscard]] bool has_owner(const char* name, std::string* error);
     // False once the bus has gone away.
     bool is_open() const;
 

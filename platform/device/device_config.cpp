@@ -302,7 +302,7 @@ void load_locked(Cache& c) REQUIRES(c.mutex) {
             if (static_cast<std::streamsize>(text.size()) > limit)
                 errors.push_back("device.ini: larger than 1 MiB; the defaults are used");
             else
-                parse_device_config(text, root, config.get(), &errors);
+                (void)parse_device_config(text, root, config.get(), &errors);
         }
     }
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

@@ -47,8 +47,8 @@ struct DeviceConfig {
 // the text does not set). Every malformed line is skipped and described in
 // errors as "device.ini:LINE: what is wrong". True when there was none.
 // Relative card and program folders are taken relative to device_root.
-bool parse_device_config(const std::string& text, const std::string& device_root,
-                         DeviceConfig* config, std::vector<std::string>* errors);
+[[nodiscard]] bool parse_device_config(const std::string& text, const std::string& device_root,
+                                       DeviceConfig* config, std::vector<std::string>* errors);
 
 // The configuration of the current device root, read once per root from its
 // device.ini (defaults when there is none). The problems of a malformed file go

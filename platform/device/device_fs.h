@@ -25,14 +25,14 @@ std::vector<Mount> mount_table();
 // without a leading separator counts from the device root, as on the handheld.
 // The first use of a device root makes its folders "\Temp", "\My Documents" and
 // "\Windows".
-bool host_path(const std::wstring& device_path, std::string* host);
+[[nodiscard]] bool host_path(const std::wstring& device_path, std::string* host);
 
 // The device path of a host file or folder that lies in a mount (the deepest
 // mount that holds it, links on the way resolved); false when it lies in none.
-bool device_path_of_host(const std::string& host, std::wstring* device_path);
+[[nodiscard]] bool device_path_of_host(const std::string& host, std::wstring* device_path);
 
 // The mount that holds the device path; false when the path is refused.
-bool find_mount(const std::wstring& device_path, Mount* mount);
+[[nodiscard]] bool find_mount(const std::wstring& device_path, Mount* mount);
 
 // The same comparison of names that the lookup uses (Unicode case folding).
 bool same_name(const std::wstring& a, const std::wstring& b);

@@ -106,7 +106,7 @@ void split_pattern(const std::wstring& pattern, std::wstring* folder, std::wstri
 // Local time as a file time; 0 for a moment before 1601.
 std::uint64_t local_file_time(const timespec& t) {
     std::uint64_t out = 0;
-    platform::local_file_time(t.tv_sec, t.tv_nsec, &out);
+    (void)platform::local_file_time(t.tv_sec, t.tv_nsec, &out);
     return out;
 }
 

@@ -65,9 +65,9 @@ class FileSearch {
 
     // The first entry; false (last error set) when the folder cannot be read or
     // nothing matches. A search already open is closed first.
-    bool first(const std::wstring& pattern, FindData* out);
+    [[nodiscard]] bool first(const std::wstring& pattern, FindData* out);
     // The next entry; false at the end (ERROR_NO_MORE_FILES).
-    bool next(FindData* out);
+    [[nodiscard]] bool next(FindData* out);
     void close();
     bool is_open() const;
 
@@ -77,30 +77,30 @@ class FileSearch {
 };
 
 // The facts of the file or folder at the path (a trailing separator is ignored).
-bool find_file(const std::wstring& path, FindData* out);
+[[nodiscard]] bool find_file(const std::wstring& path, FindData* out);
 
 // A file only: a folder is refused, and so is a file open for writing
 // (ERROR_SHARING_VIOLATION).
-bool delete_file(const std::wstring& path);
+[[nodiscard]] bool delete_file(const std::wstring& path);
 // One folder, whose parent must exist; false with ERROR_ALREADY_EXISTS when it
 // does already.
-bool create_directory(const std::wstring& path);
+[[nodiscard]] bool create_directory(const std::wstring& path);
 // One empty folder, as the handheld removes it: a folder that still holds
 // something fails with ERROR_DIR_NOT_EMPTY, or with ERROR_SHARING_VIOLATION
 // when a file open for writing lies below it; a file, the root and the folder
 // of a mount are refused (ERROR_ACCESS_DENIED).
-bool remove_directory(const std::wstring& path);
+[[nodiscard]] bool remove_directory(const std::wstring& path);
 // Never replaces: an existing target fails with ERROR_ALREADY_EXISTS. Between
 // volumes a file is copied (modification time kept) and then deleted; when the
 // copy fails the target is removed and the source stays as it was. A file open
 // for writing does not move (ERROR_SHARING_VIOLATION), also when its writer
 // starts while it is being copied; nor does a folder that holds one.
-bool move_file(const std::wstring& from, const std::wstring& to);
+[[nodiscard]] bool move_file(const std::wstring& from, const std::wstring& to);
 
 // Bytes free to the caller, total, and free in all, of the volume that holds the
 // path (the mount's simulated sizes where the configuration gives them).
-bool disk_free_space(const std::wstring& path, std::uint64_t* free_to_caller, std::uint64_t* total,
-                     std::uint64_t* total_free);
+[[nodiscard]] bool disk_free_space(const std::wstring& path, std::uint64_t* free_to_caller,
+                                   std::uint64_t* total, std::uint64_t* total_free);
 
 // The names of the storage cards whose folders exist ("Storage Card", ...), in
 // the order of the configuration.

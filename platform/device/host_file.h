@@ -33,25 +33,25 @@ class HostFile {
 
     // Sets the thread's last error (platform::last_error): ERROR_SUCCESS, or
     // why the open failed; the host's error stays as the host set it.
-    bool open(const std::wstring& device_path, OpenMode mode);
+    [[nodiscard]] bool open(const std::wstring& device_path, OpenMode mode);
     bool is_open() const { return fd_ >= 0; }
     void close();
 
     // Reads until n bytes or the end of the file; the count read, -1 on failure.
-    std::int64_t read(void* destination, std::size_t n);
+    [[nodiscard]] std::int64_t read(void* destination, std::size_t n);
     // Writes all n bytes, looping over partial writes; the count written, which
     // is less than n only when the host refused the rest.
-    std::int64_t write(const void* source, std::size_t n);
+    [[nodiscard]] std::int64_t write(const void* source, std::size_t n);
     // Moves to an absolute position (past the end is allowed); false on failure.
-    bool seek(std::int64_t position);
+    [[nodiscard]] bool seek(std::int64_t position);
     // The position; -1 on failure.
     std::int64_t tell() const;
     // The size; -1 on failure.
     std::int64_t size() const;
     // Sets the end of the file at size; the position is not changed.
-    bool truncate(std::int64_t size);
+    [[nodiscard]] bool truncate(std::int64_t size);
     // Writes the file's data through to storage.
-    bool sync();
+    [[nodiscard]] bool sync();
     // Whether the open file still has a name on its volume: false once every
     // name was removed (its folder deleted, or the file unlinked by a program
     // that does not keep the sharing rule), and for a closed handle. The data

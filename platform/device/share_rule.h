@@ -61,8 +61,8 @@ class ShareRule {
     // anything is changed in it: false when another writer holds it. Then holds
     // the folders of host_path from its own up to top (the mount's host folder,
     // included). What is held is kept in *claim for release().
-    bool claim(int fd, const std::string& host_path, const std::string& top, WriterClaim* claim)
-        EXCLUDES(mutex_);
+    [[nodiscard]] bool claim(int fd, const std::string& host_path, const std::string& top,
+                             WriterClaim* claim) EXCLUDES(mutex_);
     // Closes a claimed handle and forgets its file and folders, in one step, so
     // that no writer of this process sees them claimed by a closed handle.
     void release(int fd, WriterClaim* claim) EXCLUDES(mutex_);
@@ -73,7 +73,7 @@ class ShareRule {
     // of the two made the result false. No writer of this process can claim
     // the file while the change runs.
     template <class Change>
-    bool unless_written(const std::string& host_path, bool* in_use, Change change)
+    [[nodiscard]] bool unless_written(const std::string& host_path, bool* in_use, Change change)
         EXCLUDES(mutex_) {
         MutexLock hold(mutex_);
         *in_use = is_written_locked(host_path);

@@ -14,7 +14,7 @@
 namespace platform {
 
 // False: no menu bar; the height is then 0.
-bool create_menu_bar(int resource_id);
+[[nodiscard]] bool create_menu_bar(int resource_id);
 // The task bar and the input-panel button shown or hidden.
 void set_full_screen(bool hide_task_bar, bool hide_input_button);
 // Whether the input panel is up (never), and the wish to raise or lower it.

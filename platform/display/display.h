@@ -15,7 +15,7 @@ namespace platform {
 class Display {
   public:
     // Null when no display can be opened on the window.
-    static std::unique_ptr<Display> open(MainWindow& window, int orientation);
+    [[nodiscard]] static std::unique_ptr<Display> open(MainWindow& window, int orientation);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -25,9 +25,9 @@ class Display {
 
     // The back buffer may be drawn from now until present(); false while the
     // window is minimized (nobody would see the frame).
-    bool begin_frame();
+    [[nodiscard]] bool begin_frame();
     PixelBuffer& back_buffer() { return back_; }
-    bool present();
+    [[nodiscard]] bool present();
 
   private:
     Display(MainWindow& window, int orientation);

@@ -222,7 +222,8 @@ std::string MainWindow::video_driver() const {
 }
 
 void MainWindow::post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-    post_message(target_, message, wparam, lparam);
+    // A target that is gone drops the message.
+    (void)post_message(target_, message, wparam, lparam);
 }
 
 int MainWindow::pump_events() {

@@ -31,8 +31,9 @@ class MainWindow {
     // Null when the host cannot make a window (the reason on standard error).
     // width and height are the device's pixels; scale 0 picks the largest whole
     // factor that fits in nine tenths of the desktop.
-    static std::unique_ptr<MainWindow> create(const std::wstring& title, int width, int height,
-                                              WindowId target, int scale = 0);
+    [[nodiscard]] static std::unique_ptr<MainWindow> create(const std::wstring& title, int width,
+                                                            int height, WindowId target,
+                                                            int scale = 0);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -51,14 +52,14 @@ class MainWindow {
     // Shows width x height RGB565 pixels (pitch in bytes) in the window, scaled;
     // a picture smaller than the window fills its top left corner. Keeps a copy
     // as last_frame(). False when the host refused.
-    bool present(const std::uint16_t* pixels, int pitch, int width, int height);
-    bool present(const PixelBuffer& buffer) {
+    [[nodiscard]] bool present(const std::uint16_t* pixels, int pitch, int width, int height);
+    [[nodiscard]] bool present(const PixelBuffer& buffer) {
         return present(buffer.pixels(), buffer.pitch(), buffer.width(), buffer.height());
     }
     const PixelBuffer& last_frame() const { return last_frame_; }
     // Saves last_frame() as a PNG file; F12 does the same into the device's
     // "\Temp" as "screen-N.png".
-    bool save_last_frame(const std::string& host_path) const;
+    [[nodiscard]] bool save_last_frame(const std::string& host_path) const;
 
     // Asks for one WM_PAINT; requests made before it is handled are one.
     void invalidate();

@@ -37,9 +37,9 @@ class PixelBuffer {
 
 // Writes width x height RGB565 pixels (pitch in bytes) as an 8-bit RGB PNG file
 // at the host path; false when the file cannot be written.
-bool save_png(const std::string& host_path, const std::uint16_t* pixels, int pitch, int width,
-              int height);
-inline bool save_png(const std::string& host_path, const PixelBuffer& buffer) {
+[[nodiscard]] bool save_png(const std::string& host_path, const std::uint16_t* pixels, int pitch,
+                            int width, int height);
+[[nodiscard]] inline bool save_png(const std::string& host_path, const PixelBuffer& buffer) {
     return save_png(host_path, buffer.pixels(), buffer.pitch(), buffer.width(), buffer.height());
 }
 

@@ -26,15 +26,15 @@ struct Package {
 // calls Install_Exit. A non-zero Install_Init cancels before anything is copied;
 // a non-zero Install_Exit removes what was copied. True when installed; what
 // went wrong is told on err.
-bool install_package(const Package& package, std::ostream& err);
+[[nodiscard]] bool install_package(const Package& package, std::ostream& err);
 // Calls Uninstall_Init, removes the entries from install_folder (and the folder
 // when nothing else is left in it), and calls Uninstall_Exit. A non-zero
 // Uninstall_Init cancels before anything is removed.
-bool remove_package(const Package& package, std::ostream& err);
+[[nodiscard]] bool remove_package(const Package& package, std::ostream& err);
 
 // The host path of the installed program file; false when it is not installed
 // (or the device refuses the folder).
-bool installed_program(std::string* host);
+[[nodiscard]] bool installed_program(std::string* host);
 
 // The command "vellomir-install": args without the program's name,
 //   [--source FOLDER] [--program FILE] [--setup LIBRARY]   installs
@@ -43,7 +43,7 @@ bool installed_program(std::string* host);
 // the package's own values standing where an option is not given. Exit codes:
 // 0 done, 1 cancelled, failed or (--where) not installed, 2 a usage error
 // (told on err).
-int run_install_command(const std::vector<std::string>& args, Package package, std::ostream& out,
-                        std::ostream& err);
+[[nodiscard]] int run_install_command(const std::vector<std::string>& args, Package package,
+                                      std::ostream& out, std::ostream& err);
 
 }  // namespace platform

@@ -292,7 +292,8 @@ void InstanceServer::answer(int connection) {
             MutexLock lock(mutex_);
             texts_.push_back(text);
         }
-        post_message(window_, message_, 0, 0);
+        // A window that is gone drops the message.
+        (void)post_message(window_, message_, 0, 0);
     } else {
         MutexLock lock(mutex_);
         ++refused_;

@@ -69,15 +69,15 @@ class InstanceServer {
     // Listens on RUNTIME/NAME.DEVICE.sock from its own thread; each text taken is
     // queued and announced by posting message (wparam 0, lparam 0) to window.
     // Null when another copy listens there already or the socket cannot be made.
-    static std::unique_ptr<InstanceServer> start(const std::string& name, WindowId window,
-                                                 unsigned message);
+    [[nodiscard]] static std::unique_ptr<InstanceServer> start(const std::string& name,
+                                                               WindowId window, unsigned message);
     // Stops listening and removes the socket.
     ~InstanceServer();
     InstanceServer(const InstanceServer&) = delete;
     InstanceServer& operator=(const InstanceServer&) = delete;
 
     // The oldest text not yet taken; false when there is none.
-    bool take(std::wstring* out);
+    [[nodiscard]] bool take(std::wstring* out);
     // How many peers were refused (another user, too long, not text).
     int refused() const;
 

@@ -45,19 +45,20 @@ ThreadId message_thread_id();
 
 // A window of the calling thread that is never shown; name is for the log only.
 // 0 when the procedure is empty.
-WindowId create_window(const std::wstring& name, WindowProcedure procedure);
+[[nodiscard]] WindowId create_window(const std::wstring& name, WindowProcedure procedure);
 // Only the owning thread may destroy a window. Its queued messages and its timers
 // go with it; posting to it afterwards fails. A window still alive when its thread
 // ends is destroyed then.
-bool destroy_window(WindowId window);
+[[nodiscard]] bool destroy_window(WindowId window);
 bool is_window(WindowId window);
 // The owner of a live window, else 0.
 ThreadId window_thread(WindowId window);
 
 // From any thread. False when the window or thread does not exist (any more).
-bool post_message(WindowId window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
-bool post_thread_message(ThreadId thread, unsigned message, std::uintptr_t wparam,
-                         std::intptr_t lparam);
+[[nodiscard]] bool post_message(WindowId window, unsigned message, std::uintptr_t wparam,
+                                std::intptr_t lparam);
+[[nodiscard]] bool post_thread_message(ThreadId thread, unsigned message, std::uintptr_t wparam,
+                                       std::intptr_t lparam);
 // Asks the calling thread's loop to end: once no posted message passes a get's
 // filters, the get returns WM_QUIT (wparam = exit_code) whatever its filters are.
 void post_quit_message(int exit_code);
@@ -69,14 +70,15 @@ void post_quit_message(int exit_code);
 // Waits until a message passes the filters. False when it is WM_QUIT (which is
 // then taken) or when the filter names a window that this thread does not own
 // (that message is never coming).
-bool get_message(Message* out, WindowId window, unsigned first, unsigned last);
+[[nodiscard]] bool get_message(Message* out, WindowId window, unsigned first, unsigned last);
 // get_message with a limit: waits at most timeout_ms milliseconds of real time
 // (not of the platform clock: it bounds how long a thread may hang).
 enum class WaitResult { message, quit, timeout, failed };
 WaitResult wait_message(Message* out, WindowId window, unsigned first, unsigned last,
                         std::uint32_t timeout_ms);
 // Does not wait; true when a message passed the filters, removed when remove.
-bool peek_message(Message* out, WindowId window, unsigned first, unsigned last, bool remove);
+[[nodiscard]] bool peek_message(Message* out, WindowId window, unsigned first, unsigned last,
+                                bool remove);
 // Hands the message to its window's procedure (on this, the owning, thread); 0
 // for a thread message or a window that has gone.
 std::intptr_t dispatch_message(const Message& message);
@@ -85,9 +87,9 @@ std::intptr_t default_window_procedure(const Message& message);
 
 // (Re)arms timer id of a window of the calling thread to fire every elapse_ms
 // milliseconds (at least 1) from now. False for another thread's or a dead window.
-bool set_timer(WindowId window, std::uintptr_t timer_id, std::uint32_t elapse_ms);
+[[nodiscard]] bool set_timer(WindowId window, std::uintptr_t timer_id, std::uint32_t elapse_ms);
 // False when no such timer was armed.
-bool kill_timer(WindowId window, std::uintptr_t timer_id);
+[[nodiscard]] bool kill_timer(WindowId window, std::uintptr_t timer_id);
 
 // For tests and idle loops: gets and dispatches the calling thread's messages and
 // due timers until none is left; a pending quit stays queued and stops it. The

@@ -130,7 +130,7 @@ NotifyResult registry_notify_app(RegistryRoot root, const std::wstring& key,
               number(L"Mask", condition.mask) && number(L"Match", condition.value);
     if (!ok) {
         // Half a registration would never fire; leave none.
-        store.delete_key(RegistryRoot::local_machine, reg);
+        (void)store.delete_key(RegistryRoot::local_machine, reg);
         return notify_failed;
     }
     return notify_ok;

@@ -78,7 +78,8 @@ bool condition_holds(const NotifyCondition& condition, const RegistryValue* valu
 // Writes the value and starts the program of every registration on it whose
 // condition holds now and did not before; *started (when given) counts the
 // programs started. False when the value could not be written (nothing started).
-bool set_state_value(RegistryRoot root, const std::wstring& key, const std::wstring& name,
-                     const RegistryValue& value, int* started = nullptr);
+[[nodiscard]] bool set_state_value(RegistryRoot root, const std::wstring& key,
+                                   const std::wstring& name, const RegistryValue& value,
+                                   int* started = nullptr);
 
 }  // namespace platform

@@ -56,9 +56,10 @@ CallState phone_call_state(ModemCallState state);
 // call's object path). False, with the reason, when ModemManager could not be
 // asked; true with no calls when it has no modem. The connection's timeout
 // bounds every step.
-bool read_modem_calls(BusConnection& bus, std::vector<ModemCall>* calls, std::string* error);
+[[nodiscard]] bool read_modem_calls(BusConnection& bus, std::vector<ModemCall>* calls,
+                                    std::string* error);
 // One call by its object path, whatever its state; false when it cannot be read.
-bool read_modem_call(BusConnection& bus, const std::string& path, ModemCall* call,
-                     std::string* error);
+[[nodiscard]] bool read_modem_call(BusConnection& bus, const std::string& path, ModemCall* call,
+                                   std::string* error);
 
 }  // namespace platform

@@ -21,6 +21,7 @@ namespace platform {
 // the phone state are started as the state changes. Exit codes: 0 done, 1 there
 // was no call to answer or end, or the registry could not be written, 2 a usage
 // error (told on err).
-int run_phone_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+[[nodiscard]] int run_phone_command(const std::vector<std::string>& args, std::ostream& out,
+                                    std::ostream& err);
 
 }  // namespace platform

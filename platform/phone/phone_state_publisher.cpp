@@ -29,7 +29,8 @@ int publish_phone_state(const std::vector<PublishedCall>& calls) {
     int started = 0;
     auto state = [&](const wchar_t* name, const RegistryValue& value) {
         int now = 0;
-        set_state_value(RegistryRoot::local_machine, phone_state_key, name, value, &now);
+        // Publishing is best effort: a value not written starts nothing.
+        (void)set_state_value(RegistryRoot::local_machine, phone_state_key, name, value, &now);
         started += now;
     };
     state(L"Caller Number", registry_string(current ? current->number : std::wstring()));

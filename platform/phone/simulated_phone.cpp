@@ -60,7 +60,8 @@ SimulatedPhone::SimulatedPhone(RegistryStore& store) : store_(store) {}
 std::vector<SimulatedCall> SimulatedPhone::calls() {
     std::vector<std::wstring> keys;
     std::vector<SimulatedCall> out;
-    store_.subkeys(kMachine, kCalls, &keys);
+    // No calls key, no calls.
+    (void)store_.subkeys(kMachine, kCalls, &keys);
     for (const std::wstring& k : keys) {
         SimulatedCall call;
         if (!parse_id(k, &call.id))
@@ -70,7 +71,8 @@ std::vector<SimulatedCall> SimulatedPhone::calls() {
             RegistryValue v;
             std::wstring t;
             if (store_.get_value(kMachine, key, name, &v))
-                read_registry_text(v, &t);
+                // A value of another type reads as empty.
+                (void)read_registry_text(v, &t);
             return t;
         };
         call.direction =
@@ -111,7 +113,8 @@ std::uint32_t SimulatedPhone::add_call(SimulatedCall call) {
     RegistryValue v;
     std::uint32_t next = 1;
     if (store_.get_value(kMachine, kSimulation, L"Next Call", &v))
-        read_registry_number(v, &next);
+        // A value of another type keeps the first id.
+        (void)read_registry_number(v, &next);
     // Ids never come back while calls with them may still exist.
     for (const SimulatedCall& c : calls()) next = std::max(next, c.id + 1);
     if (next == 0 || next > 999999999)
@@ -156,7 +159,7 @@ bool SimulatedPhone::answer() {
     for (SimulatedCall& c : all) {
         if (&c != chosen && c.state == CallState::talking) {
             c.state = CallState::held;
-            write_call(c);
+            (void)write_call(c);
         }
     }
     chosen->state = CallState::talking;
@@ -197,7 +200,8 @@ bool SimulatedPhone::set_state(std::uint32_t id, CallState state) {
 }
 
 void SimulatedPhone::reset() {
-    store_.delete_key(kMachine, kCalls);
+    // No calls key is as good as one deleted.
+    (void)store_.delete_key(kMachine, kCalls);
     publish({});
 }
 
@@ -212,7 +216,8 @@ std::wstring SimulatedPhone::status_line() {
         RegistryValue v;
         std::uint32_t n = 0;
         if (store_.get_value(kMachine, key, name, &v))
-            read_registry_number(v, &n);
+            // A value of another type reads as 0.
+            (void)read_registry_number(v, &n);
         return n;
     };
     std::uint32_t status = number(phone_state_key, L"Status");

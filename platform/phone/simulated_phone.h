@@ -57,12 +57,12 @@ class SimulatedPhone {
     // The newest unanswered call is answered (by us or by the far end) and talks,
     // or, without one, the oldest held call is taken back; a call that talked goes
     // on hold. False when there is no call to answer.
-    bool answer();
+    [[nodiscard]] bool answer();
     // Ends the talking call, else the newest unanswered one, else the oldest held
     // one. False when there is no call.
-    bool hang_up();
+    [[nodiscard]] bool hang_up();
     // Changes one call's state; false when there is no such call.
-    bool set_state(std::uint32_t id, CallState state);
+    [[nodiscard]] bool set_state(std::uint32_t id, CallState state);
     // Ends every call.
     void reset();
 
@@ -73,8 +73,8 @@ class SimulatedPhone {
     int programs_started() const { return started_; }
 
   private:
-    bool write_call(const SimulatedCall& call);
-    bool remove_call(std::uint32_t id);
+    [[nodiscard]] bool write_call(const SimulatedCall& call);
+    [[nodiscard]] bool remove_call(std::uint32_t id);
     void publish(const std::vector<SimulatedCall>& calls);
 
     RegistryStore& store_;

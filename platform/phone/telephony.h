@@ -123,40 +123,49 @@ class Telephony {
     // Line interface. line_initialize opens a session for the application and
     // tells how many line devices there are; line_shutdown ends it with every line
     // and call handle it gave.
-    virtual TelResult line_initialize(const std::wstring& application, LineAppHandle* app,
-                                      std::uint32_t* devices) = 0;
-    virtual TelResult line_shutdown(LineAppHandle app) = 0;
+    [[nodiscard]] virtual TelResult line_initialize(const std::wstring& application,
+                                                    LineAppHandle* app, std::uint32_t* devices) = 0;
+    [[nodiscard]] virtual TelResult line_shutdown(LineAppHandle app) = 0;
     // The highest version in [low, high] that both sides speak.
-    virtual TelResult line_negotiate_api_version(LineAppHandle app, std::uint32_t device,
-                                                 std::uint32_t low, std::uint32_t high,
-                                                 std::uint32_t* version) = 0;
-    virtual TelResult line_get_dev_caps(LineAppHandle app, std::uint32_t device,
-                                        std::uint32_t version, LineDevCaps* caps) = 0;
-    virtual TelResult line_open(LineAppHandle app, std::uint32_t device, std::uint32_t version,
-                                std::uint32_t privileges, LineHandle* line) = 0;
-    virtual TelResult line_close(LineHandle line) = 0;
+    [[nodiscard]] virtual TelResult line_negotiate_api_version(LineAppHandle app,
+                                                               std::uint32_t device,
+                                                               std::uint32_t low,
+                                                               std::uint32_t high,
+                                                               std::uint32_t* version) = 0;
+    [[nodiscard]] virtual TelResult line_get_dev_caps(LineAppHandle app, std::uint32_t device,
+                                                      std::uint32_t version, LineDevCaps* caps) = 0;
+    [[nodiscard]] virtual TelResult line_open(LineAppHandle app, std::uint32_t device,
+                                              std::uint32_t version, std::uint32_t privileges,
+                                              LineHandle* line) = 0;
+    [[nodiscard]] virtual TelResult line_close(LineHandle line) = 0;
     // The calls of the line, oldest first.
-    virtual TelResult line_get_new_calls(LineHandle line, std::uint32_t select,
-                                         LineCallList* list) = 0;
-    virtual TelResult line_get_call_status(CallHandle call, LineCallStatus* status) = 0;
-    virtual TelResult line_get_call_info(CallHandle call, LineCallInfo* info) = 0;
+    [[nodiscard]] virtual TelResult line_get_new_calls(LineHandle line, std::uint32_t select,
+                                                       LineCallList* list) = 0;
+    [[nodiscard]] virtual TelResult line_get_call_status(CallHandle call,
+                                                         LineCallStatus* status) = 0;
+    [[nodiscard]] virtual TelResult line_get_call_info(CallHandle call, LineCallInfo* info) = 0;
 
     // Phone interface. phone_initialize opens a session and tells how many phone
     // devices there are; version goes in as the highest the caller speaks and
     // comes back as the service's.
-    virtual TelResult phone_initialize(const std::wstring& application, std::uint32_t options,
-                                       PhoneAppHandle* app, std::uint32_t* devices,
-                                       std::uint32_t* version) = 0;
-    virtual TelResult phone_shutdown(PhoneAppHandle app) = 0;
-    virtual TelResult phone_negotiate_api_version(PhoneAppHandle app, std::uint32_t device,
-                                                  std::uint32_t low, std::uint32_t high,
-                                                  std::uint32_t* version) = 0;
-    virtual TelResult phone_open(PhoneAppHandle app, std::uint32_t device, std::uint32_t version,
-                                 std::uint32_t privilege, PhoneHandle* phone) = 0;
+    [[nodiscard]] virtual TelResult phone_initialize(const std::wstring& application,
+                                                     std::uint32_t options, PhoneAppHandle* app,
+                                                     std::uint32_t* devices,
+                                                     std::uint32_t* version) = 0;
+    [[nodiscard]] virtual TelResult phone_shutdown(PhoneAppHandle app) = 0;
+    [[nodiscard]] virtual TelResult phone_negotiate_api_version(PhoneAppHandle app,
+                                                                std::uint32_t device,
+                                                                std::uint32_t low,
+                                                                std::uint32_t high,
+                                                                std::uint32_t* version) = 0;
+    [[nodiscard]] virtual TelResult phone_open(PhoneAppHandle app, std::uint32_t device,
+                                               std::uint32_t version, std::uint32_t privilege,
+                                               PhoneHandle* phone) = 0;
     // Switches the hook switch of the phone's hook devices to the mode.
-    virtual TelResult phone_set_hook_switch(PhoneHandle phone, std::uint32_t hook_devices,
-                                            std::uint32_t mode) = 0;
-    virtual TelResult phone_close(PhoneHandle phone) = 0;
+    [[nodiscard]] virtual TelResult phone_set_hook_switch(PhoneHandle phone,
+                                                          std::uint32_t hook_devices,
+                                                          std::uint32_t mode) = 0;
+    [[nodiscard]] virtual TelResult phone_close(PhoneHandle phone) = 0;
 };
 
 // The process's telephony backend (chosen by device.ini's [phone]), or the one a

@@ -213,8 +213,8 @@ TelResult TelephonyModem::phone_set_hook_switch(PhoneHandle phone, std::uint32_t
     }
     // Published outside the lock: programs may be started for it.
     if (known)
-        set_state_value(RegistryRoot::local_machine, hardware_state_key, L"Speaker",
-                        registry_dword(on ? 1 : 0));
+        (void)set_state_value(RegistryRoot::local_machine, hardware_state_key, L"Speaker",
+                              registry_dword(on ? 1 : 0));
     return result;
 }
 

@@ -74,8 +74,8 @@ class TelephonyModem : public TelephonyHandles {
     // (said once per failure streak) when it cannot be had.
     BusConnection* bus_locked(std::unique_ptr<BusConnection>& bus, const std::string& address,
                               const char* which, bool& complained) REQUIRES(mutex_);
-    bool read_call_locked(CallHandle call, ModemCall* out) REQUIRES(mutex_);
-    bool read_speaker_locked(bool* on) REQUIRES(mutex_);
+    [[nodiscard]] bool read_call_locked(CallHandle call, ModemCall* out) REQUIRES(mutex_);
+    [[nodiscard]] bool read_speaker_locked(bool* on) REQUIRES(mutex_);
 
     ModemSettings settings_;
     std::unique_ptr<ModemWatcher> watcher_;

@@ -180,8 +180,9 @@ TelResult TelephonySimulation::phone_set_hook_switch(PhoneHandle phone, std::uin
         for (std::uint32_t m : hook_modes_) speaker = speaker || m == phone_hook_mode_speaker;
     }
     // Published outside the lock: programs may be started for it.
-    set_state_value(RegistryRoot::local_machine, hardware_state_key, L"Speaker",
-                    registry_dword(speaker ? 1 : 0));
+    // Publishing is best effort: a value not written starts nothing.
+    (void)set_state_value(RegistryRoot::local_machine, hardware_state_key, L"Speaker",
+                          registry_dword(speaker ? 1 : 0));
     return tel_ok;
 }
 

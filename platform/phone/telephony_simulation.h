@@ -54,7 +54,7 @@ class TelephonySimulation : public TelephonyHandles {
     std::uint32_t phone_devices_locked() const override REQUIRES(mutex_);
     bool fails_locked(TelStep step, std::uint32_t device) override REQUIRES(mutex_);
     bool is_cellular_locked(std::uint32_t device) const REQUIRES(mutex_);
-    bool find_call_locked(CallHandle call, SimulatedCall* out) REQUIRES(mutex_);
+    [[nodiscard]] bool find_call_locked(CallHandle call, SimulatedCall* out) REQUIRES(mutex_);
 
     std::vector<std::wstring> lines_ GUARDED_BY(mutex_);
     std::vector<std::uint32_t> hook_modes_ GUARDED_BY(mutex_);

@@ -164,7 +164,8 @@ bool RegistryFile::flush() {
 }
 
 RegistryFileLock::RegistryFileLock(const std::string& folder) {
-    make_folders(folder);
+    // A folder that cannot be made fails the open below.
+    (void)make_folders(folder);
     fd_.reset(::open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     if (!fd_.is_open())
         return;

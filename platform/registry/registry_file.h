@@ -36,20 +36,20 @@ class RegistryFile {
     // Reads the file. False when it cannot be opened (there is none); true
     // otherwise, with what could be read in bytes: nothing when the file cannot
     // be read or is larger than 64 MiB, which is then added to problems.
-    bool read(std::string* bytes, std::vector<std::string>* problems);
+    [[nodiscard]] bool read(std::string* bytes, std::vector<std::string>* problems);
 
     // Writes the text to "registry.txt.tmp" and renames it over the file, so that a
     // kill at any moment leaves the old file or the new one. False when that
     // failed; the version held is then unchanged.
-    bool write(const std::string& text);
+    [[nodiscard]] bool write(const std::string& text);
 
     // Copies the file to "registry.txt.bad" (a file that could not be read
     // entirely, before it is first rewritten); false when that failed.
-    bool keep_bad_copy() const;
+    [[nodiscard]] bool keep_bad_copy() const;
 
     // Syncs the version held and its folder to the disk; true when nothing failed
     // (also when there is no file).
-    bool flush();
+    [[nodiscard]] bool flush();
 
   private:
     struct Identity {

@@ -35,8 +35,8 @@ RegistryValue registry_dword(std::uint32_t number);
 // The text of a string value up to its first zero character (all of it when it
 // has none), and the number of a 4-byte number value; false (out untouched)
 // for a value of another type or size.
-bool read_registry_text(const RegistryValue& value, std::wstring* out);
-bool read_registry_number(const RegistryValue& value, std::uint32_t* out);
+[[nodiscard]] bool read_registry_text(const RegistryValue& value, std::wstring* out);
+[[nodiscard]] bool read_registry_number(const RegistryValue& value, std::uint32_t* out);
 
 // A component of a key path is at most this many UTF-16 units long.
 constexpr std::size_t registry_max_name_units = 255;
@@ -76,6 +76,6 @@ inline int root_index(RegistryRoot root) {
 bool is_valid_registry_name(const std::wstring& name);
 // Components of a key path, empty ones skipped; false when one is too long or no
 // text, or when there are more than registry_max_depth.
-bool split_registry_path(const std::wstring& path, std::vector<std::wstring>* out);
+[[nodiscard]] bool split_registry_path(const std::wstring& path, std::vector<std::wstring>* out);
 
 }  // namespace platform

@@ -98,7 +98,8 @@ const RegistryValue* RegistryStore::find_value_locked(RegistryRoot root, const s
 
 bool RegistryStore::write_locked() {
     if (backup_pending_) {
-        file_.keep_bad_copy();
+        // Best effort: the new file is written either way.
+        (void)file_.keep_bad_copy();
         std::fprintf(stderr, "registry: the unreadable file is kept as %s.bad\n",
                      file_.path().c_str());
         backup_pending_ = false;

@@ -58,26 +58,28 @@ class RegistryStore {
     static RegistryStore& instance();
 
     // Creates the key and any missing parents; true when the key exists afterwards.
-    bool create_key(RegistryRoot root, const std::wstring& path);
+    [[nodiscard]] bool create_key(RegistryRoot root, const std::wstring& path);
     // Whether the key exists; creates nothing.
     bool key_exists(RegistryRoot root, const std::wstring& path);
     // Writes the value, creating its key; true when it was written (or already held
     // exactly these bytes).
-    bool set_value(RegistryRoot root, const std::wstring& path, const std::wstring& name,
-                   const RegistryValue& value);
+    [[nodiscard]] bool set_value(RegistryRoot root, const std::wstring& path,
+                                 const std::wstring& name, const RegistryValue& value);
     // The value of an existing key; false (out untouched) when key or value is missing.
-    bool get_value(RegistryRoot root, const std::wstring& path, const std::wstring& name,
-                   RegistryValue* out);
+    [[nodiscard]] bool get_value(RegistryRoot root, const std::wstring& path,
+                                 const std::wstring& name, RegistryValue* out);
     // Removes the value; true when it is missing afterwards (also when it never was).
-    bool delete_value(RegistryRoot root, const std::wstring& path, const std::wstring& name);
+    [[nodiscard]] bool delete_value(RegistryRoot root, const std::wstring& path,
+                                    const std::wstring& name);
     // Removes the key with its values and all its sub-keys; true when it is missing
     // afterwards. A root itself is never removed (false).
-    bool delete_key(RegistryRoot root, const std::wstring& path);
+    [[nodiscard]] bool delete_key(RegistryRoot root, const std::wstring& path);
     // Names of the key's direct sub-keys, ordered by their case-folded names; false
     // (and out emptied) when the key does not exist. Creates nothing.
-    bool subkeys(RegistryRoot root, const std::wstring& path, std::vector<std::wstring>* out);
+    [[nodiscard]] bool subkeys(RegistryRoot root, const std::wstring& path,
+                               std::vector<std::wstring>* out);
     // Syncs the file and its folder to the disk; true when nothing failed.
-    bool flush();
+    [[nodiscard]] bool flush();
 
     // Returns a watch id (> 0). The value need not exist yet.
     int watch(RegistryRoot root, const std::wstring& path, const std::wstring& name,
@@ -110,14 +112,14 @@ class RegistryStore {
     void reload_locked() REQUIRES(mutex_);
     void reset_locked() REQUIRES(mutex_);
     void note_changes_locked() REQUIRES(mutex_);
-    bool write_locked() REQUIRES(mutex_);
+    [[nodiscard]] bool write_locked() REQUIRES(mutex_);
     RegistryKey* find_key_locked(RegistryRoot root, const std::vector<std::wstring>& components)
         REQUIRES(mutex_);
     const RegistryValue* find_value_locked(RegistryRoot root, const std::wstring& path,
                                            const std::wstring& name) REQUIRES(mutex_);
     // Applies change under the file lock and publishes the result; change runs
     // with mutex_ held (a lambda says so with REQUIRES(mutex_) of its own).
-    bool publish_locked(const std::function<bool()>& change) REQUIRES(mutex_);
+    [[nodiscard]] bool publish_locked(const std::function<bool()>& change) REQUIRES(mutex_);
 
     Mutex mutex_;
     RegistryFile file_ GUARDED_BY(mutex_);

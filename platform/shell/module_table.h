@@ -26,7 +26,7 @@ using ModuleHandle = std::shared_ptr<const Module>;
 
 // The module of that file name (a folder in front and the case do not matter);
 // null when the table has none, so the feature that needs it is skipped.
-ModuleHandle load_module(const std::wstring& path);
+[[nodiscard]] ModuleHandle load_module(const std::wstring& path);
 
 // The function of that name (case-sensitive); null when the module lacks it.
 ModuleProc module_function(const ModuleHandle& module, const std::string& name);

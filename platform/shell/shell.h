@@ -16,7 +16,8 @@ namespace platform {
 // - any other existing file: the browser command with the file's host path
 //   (documents open in the host's viewer); the arguments are not used.
 // False when nothing could be started, the file is missing or a path is refused.
-bool shell_execute(const std::wstring& device_path, const std::vector<std::wstring>& arguments);
+[[nodiscard]] bool shell_execute(const std::wstring& device_path,
+                                 const std::vector<std::wstring>& arguments);
 
 // The host argument vector that shell_execute would start; empty when none.
 std::vector<std::string> shell_command(const std::wstring& device_path,

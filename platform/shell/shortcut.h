@@ -11,6 +11,6 @@ std::string shortcut_text(const std::wstring& command);
 
 // Creates the shortcut file at the device path for the command, replacing one
 // that is there; false when it could not be written whole.
-bool create_shortcut(const std::wstring& device_path, const std::wstring& command);
+[[nodiscard]] bool create_shortcut(const std::wstring& device_path, const std::wstring& command);
 
 }  // namespace platform

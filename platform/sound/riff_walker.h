@@ -11,7 +11,7 @@ class RiffSource {
     // Bytes read into destination; fewer at the end or on failure.
     virtual std::uint32_t read(void* destination, std::uint32_t n) = 0;
     // Absolute position; false when the source cannot stand there.
-    virtual bool seek(std::uint64_t position) = 0;
+    [[nodiscard]] virtual bool seek(std::uint64_t position) = 0;
     virtual std::uint64_t tell() = 0;
     // The source's size in bytes.
     virtual std::uint64_t size() = 0;
@@ -34,18 +34,19 @@ struct RiffChunkHead {
 };
 
 // Reads the chunk head at the current position; false when 8 bytes are not there.
-bool read_riff_chunk_head(RiffSource& source, RiffChunkHead* head);
+[[nodiscard]] bool read_riff_chunk_head(RiffSource& source, RiffChunkHead* head);
 
 // Moves behind the chunk's body (and its pad byte when padded). Sizes are added
 // in 64 bits, so no size wraps the position round; false when the target lies
 // past the end of the source or the seek fails.
-bool skip_riff_chunk(RiffSource& source, const RiffChunkHead& head, RiffPadding padding);
+[[nodiscard]] bool skip_riff_chunk(RiffSource& source, const RiffChunkHead& head,
+                                   RiffPadding padding);
 
 // From the current position, skips chunks until one with the identifier wanted;
 // true with the source at its body. False at the end of the source or at a
 // chunk whose size reaches past it, so no size read from a file can make the
 // search loop or jump backwards.
-bool find_riff_chunk(RiffSource& source, const char wanted[4], RiffPadding padding,
-                     RiffChunkHead* head);
+[[nodiscard]] bool find_riff_chunk(RiffSource& source, const char wanted[4], RiffPadding padding,
+                                   RiffChunkHead* head);
 
 }  // namespace platform

@@ -97,8 +97,9 @@ bool play_sound_sync(const std::wstring& device_path, std::string* error) {
         if (!played)
             *error = "the speaker did not hand the sound back";
     }
-    speaker->reset();
-    speaker->close();
+    // Handing back and closing at the end: the answer is already known.
+    (void)speaker->reset();
+    (void)speaker->close();
     return played;
 }
 

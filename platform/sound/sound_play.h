@@ -13,6 +13,6 @@ namespace platform {
 // patience_seconds more.
 constexpr unsigned long max_sound_bytes = 16ul << 20;
 constexpr double patience_seconds = 2.0;
-bool play_sound_sync(const std::wstring& device_path, std::string* error);
+[[nodiscard]] bool play_sound_sync(const std::wstring& device_path, std::string* error);
 
 }  // namespace platform

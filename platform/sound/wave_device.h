@@ -77,32 +77,32 @@ class WaveInput {
     virtual ~WaveInput() = default;
     // Opens with the format; the open message follows (possibly later, from the
     // device's thread). A device that cannot open sends nothing.
-    virtual int open(const WaveFormat& format, WaveListener* listener) = 0;
+    [[nodiscard]] virtual int open(const WaveFormat& format, WaveListener* listener) = 0;
     // Queues a buffer to be filled (recorded reset to 0).
-    virtual int add_buffer(WaveBuffer* buffer) = 0;
+    [[nodiscard]] virtual int add_buffer(WaveBuffer* buffer) = 0;
     // Starts or stops capturing; stop hands back the buffer being filled.
-    virtual int start() = 0;
-    virtual int stop() = 0;
+    [[nodiscard]] virtual int start() = 0;
+    [[nodiscard]] virtual int stop() = 0;
     // Stops and hands back every queued buffer (done, with what it holds).
-    virtual int reset() = 0;
+    [[nodiscard]] virtual int reset() = 0;
     // Closes; fails with wave_still_playing while buffers are queued.
-    virtual int close() = 0;
+    [[nodiscard]] virtual int close() = 0;
 };
 
 // A speaker.
 class WaveOutput {
   public:
     virtual ~WaveOutput() = default;
-    virtual int open(const WaveFormat& format, WaveListener* listener) = 0;
+    [[nodiscard]] virtual int open(const WaveFormat& format, WaveListener* listener) = 0;
     // Queues buffer->length bytes to play after those already queued.
-    virtual int write(WaveBuffer* buffer) = 0;
-    virtual int pause() = 0;
-    virtual int restart() = 0;
+    [[nodiscard]] virtual int write(WaveBuffer* buffer) = 0;
+    [[nodiscard]] virtual int pause() = 0;
+    [[nodiscard]] virtual int restart() = 0;
     // Stops at once and hands back every queued buffer.
-    virtual int reset() = 0;
-    virtual int close() = 0;
+    [[nodiscard]] virtual int reset() = 0;
+    [[nodiscard]] virtual int close() = 0;
     // Left channel in the low 16 bits, right in the high 16 bits; 0xFFFF is full.
-    virtual int set_volume(std::uint32_t volume) = 0;
+    [[nodiscard]] virtual int set_volume(std::uint32_t volume) = 0;
 };
 
 class WaveBackend {

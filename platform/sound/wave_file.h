@@ -27,6 +27,7 @@ struct WavFileInfo {
     std::uint64_t data_offset = 0;
     std::uint64_t data_size = 0;
 };
-bool read_wav_info(const std::string& host_path, WavFileInfo* info, std::string* error);
+[[nodiscard]] bool read_wav_info(const std::string& host_path, WavFileInfo* info,
+                                 std::string* error);
 
 }  // namespace platform

@@ -36,7 +36,8 @@ class ThreadWaveListener : public WaveListener {
                 number = input_ ? MM_WIM_CLOSE : MM_WOM_CLOSE;
                 break;
         }
-        post_thread_message(thread_, number, tag_, reinterpret_cast<std::intptr_t>(buffer));
+        // A thread that is gone drops the message.
+        (void)post_thread_message(thread_, number, tag_, reinterpret_cast<std::intptr_t>(buffer));
     }
 
   private:

@@ -37,8 +37,9 @@ PacedWaveDevice::~PacedWaveDevice() {
         was_open = open_;
     }
     if (was_open) {
-        reset();
-        close();
+        // Closing on the way out: nobody is left to tell.
+        (void)reset();
+        (void)close();
     }
 }
 

@@ -18,7 +18,7 @@ class WavePort {
   public:
     virtual ~WavePort() = default;
     // Prepares for the format; false with a reason in error when it cannot.
-    virtual bool begin(const WaveFormat& format, std::string* error) = 0;
+    [[nodiscard]] virtual bool begin(const WaveFormat& format, std::string* error) = 0;
     // Input: up to count bytes into out; 0 at the end of the source.
     virtual std::uint32_t read(std::uint8_t* out, std::uint32_t count) {
         (void)out;
@@ -41,11 +41,11 @@ class PacedWaveDevice {
     PacedWaveDevice(std::unique_ptr<WavePort> port, bool input, bool realtime);
     ~PacedWaveDevice();
 
-    int open(const WaveFormat& format, WaveListener* listener);
-    int add(WaveBuffer* buffer);
-    int set_running(bool running);
-    int reset();
-    int close();
+    [[nodiscard]] int open(const WaveFormat& format, WaveListener* listener);
+    [[nodiscard]] int add(WaveBuffer* buffer);
+    [[nodiscard]] int set_running(bool running);
+    [[nodiscard]] int reset();
+    [[nodiscard]] int close();
 
   private:
     void run();
@@ -72,14 +72,14 @@ class PacedWaveInput : public WaveInput {
   public:
     PacedWaveInput(std::unique_ptr<WavePort> port, bool realtime)
         : device_(std::move(port), true, realtime) {}
-    int open(const WaveFormat& format, WaveListener* listener) override {
+    [[nodiscard]] int open(const WaveFormat& format, WaveListener* listener) override {
         return device_.open(format, listener);
     }
-    int add_buffer(WaveBuffer* buffer) override { return device_.add(buffer); }
-    int start() override { return device_.set_running(true); }
-    int stop() override { return device_.set_running(false); }
-    int reset() override { return device_.reset(); }
-    int close() override { return device_.close(); }
+    [[nodiscard]] int add_buffer(WaveBuffer* buffer) override { return device_.add(buffer); }
+    [[nodiscard]] int start() override { return device_.set_running(true); }
+    [[nodiscard]] int stop() override { return device_.set_running(false); }
+    [[nodiscard]] int reset() override { return device_.reset(); }
+    [[nodiscard]] int close() override { return device_.close(); }
 
   private:
     PacedWaveDevice device_;
@@ -89,13 +89,13 @@ class PacedWaveOutput : public WaveOutput {
   public:
     PacedWaveOutput(std::unique_ptr<WavePort> port, bool realtime)
         : device_(std::move(port), false, realtime) {}
-    int open(const WaveFormat& format, WaveListener* listener) override;
-    int write(WaveBuffer* buffer) override { return device_.add(buffer); }
-    int pause() override { return device_.set_running(false); }
-    int restart() override { return device_.set_running(true); }
-    int reset() override { return device_.reset(); }
-    int close() override { return device_.close(); }
-    int set_volume(std::uint32_t) override { return wave_ok; }
+    [[nodiscard]] int open(const WaveFormat& format, WaveListener* listener) override;
+    [[nodiscard]] int write(WaveBuffer* buffer) override { return device_.add(buffer); }
+    [[nodiscard]] int pause() override { return device_.set_running(false); }
+    [[nodiscard]] int restart() override { return device_.set_running(true); }
+    [[nodiscard]] int reset() override { return device_.reset(); }
+    [[nodiscard]] int close() override { return device_.close(); }
+    [[nodiscard]] int set_volume(std::uint32_t) override { return wave_ok; }
 
   private:
     PacedWaveDevice device_;

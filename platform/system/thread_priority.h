@@ -8,6 +8,6 @@ long current_thread_id();
 // Sets a thread's scheduling priority, level -2 (lowest) .. +2 (highest), 0 normal.
 // Raising it needs privileges the user may not have: then the result is false and
 // the thread keeps its priority.
-bool set_thread_priority(long thread_id, int level);
+[[nodiscard]] bool set_thread_priority(long thread_id, int level);
 
 }  // namespace platform

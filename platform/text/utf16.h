@@ -29,7 +29,7 @@ std::string wide_to_utf16le(const std::wstring& text);
 
 // The strict reading of UTF-16LE bytes, for data that must be exactly text:
 // false at an odd size or a lone surrogate.
-bool decode_utf16le(const std::string& bytes, std::wstring* out);
+[[nodiscard]] bool decode_utf16le(const std::string& bytes, std::wstring* out);
 
 // Number of UTF-16 units the text takes.
 std::size_t utf16_length(const std::wstring& text);

@@ -14,6 +14,6 @@ std::wstring from_utf8(const std::string& text);
 // The strict reading, for text that must be exactly right: false (out holding
 // what came before) at the first invalid sequence: a stray or cut-short byte,
 // an over-long form, an encoded surrogate or a value beyond U+10FFFF.
-bool decode_utf8(const std::string& text, std::wstring* out);
+[[nodiscard]] bool decode_utf8(const std::string& text, std::wstring* out);
 
 }  // namespace platform

@@ -23,9 +23,9 @@ constexpr std::uint64_t file_time_units_per_ms = 10000;
 // Fails (out untouched) unless every field is in range: year 1601..30827, month
 // 1..12, day within the month (leap years of the Gregorian calendar), hour < 24,
 // minute < 60, second < 60, milliseconds < 1000. The day of the week is ignored.
-bool system_time_to_file_time(const SystemTime& time, std::uint64_t* out);
+[[nodiscard]] bool system_time_to_file_time(const SystemTime& time, std::uint64_t* out);
 // Fails (out untouched) for a file time of 2^63 or more; fills the day of the week.
-bool file_time_to_system_time(std::uint64_t file_time, SystemTime* out);
+[[nodiscard]] bool file_time_to_system_time(std::uint64_t file_time, SystemTime* out);
 // -1, 0 or 1.
 int compare_file_time(std::uint64_t a, std::uint64_t b);
 

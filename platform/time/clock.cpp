@@ -94,7 +94,7 @@ ManualClock::ManualClock() : ManualClock(0, start_of_2000()) {}
 
 ManualClock::ManualClock(std::uint32_t ticks, const SystemTime& local) : ticks_(ticks) {
     if (!system_time_to_file_time(local, &local_file_time_))
-        system_time_to_file_time(start_of_2000(), &local_file_time_);
+        (void)system_time_to_file_time(start_of_2000(), &local_file_time_);
 }
 
 std::uint32_t ManualClock::tick_count() {
@@ -105,7 +105,8 @@ std::uint32_t ManualClock::tick_count() {
 SystemTime ManualClock::local_time() {
     MutexLock guard(mutex_);
     SystemTime t;
-    file_time_to_system_time(local_file_time_, &t);
+    // The stored file time always converts: it came from a real moment.
+    (void)file_time_to_system_time(local_file_time_, &t);
     return t;
 }
 

@@ -26,7 +26,8 @@ SystemTime local_time();
 // A host file's time (seconds and nanoseconds since 1970-01-01 UTC) as a file
 // time in the local time of the host's time zone at that moment; false for a
 // moment before 1601 or beyond the last file time, in 30828 (out untouched).
-bool local_file_time(std::int64_t unix_seconds, std::int64_t nanoseconds, std::uint64_t* out);
+[[nodiscard]] bool local_file_time(std::int64_t unix_seconds, std::int64_t nanoseconds,
+                                   std::uint64_t* out);
 
 // Installs a clock for the whole process (not owned); null goes back to the host's.
 // The clock must outlive its installation.
@@ -46,7 +47,7 @@ class ManualClock : public Clock {
     void advance(std::uint32_t milliseconds);
     void set_ticks(std::uint32_t ticks);
     // False (nothing changed) when the time is no valid date and time.
-    bool set_local_time(const SystemTime& local);
+    [[nodiscard]] bool set_local_time(const SystemTime& local);
 
   private:
     Mutex mutex_;

@@ -18,10 +18,10 @@ extern const wchar_t* const long_date_picture;
 
 // The time of day; fails (out untouched) when the hour, minute, second or
 // milliseconds field is out of range. The date fields are not looked at.
-bool format_time(const SystemTime& time, bool with_seconds, std::wstring* out);
+[[nodiscard]] bool format_time(const SystemTime& time, bool with_seconds, std::wstring* out);
 // The date; fails (out untouched) when the date is not a real day of 1601..30827.
 // The weekday comes from the date, not from the day_of_week field.
-bool format_date(const SystemTime& time, bool long_format, std::wstring* out);
+[[nodiscard]] bool format_date(const SystemTime& time, bool long_format, std::wstring* out);
 
 // A picture of the locale's kind: d dd ddd dddd, M MM MMM MMMM, y yy yyyy,
 // h hh H HH, m mm, s ss, t tt; text in single quotes ('' is one quote) and any

@@ -44,7 +44,8 @@ GameBase::GameBase(::Application& app, const std::wstring& title)
     : os::Application(title), app_(app) {
     last_tick_ = platform::tick_count();
     screen_ = measure_screen();
-    os::reg_get_bool(kPreferenceKey, kSipPreference, &sip_preference_);
+    // A missing preference keeps the default.
+    (void)os::reg_get_bool(kPreferenceKey, kSipPreference, &sip_preference_);
     os::log() << platform::tick_count() << " GameBase 0\n";
     hwnd_ = platform::create_window(
         class_name(), [this](const platform::Message& m) { return window_procedure(m); });
@@ -60,18 +61,18 @@ GameBase::GameBase(::Application& app, const std::wstring& title)
     server_ = os::listen_for_other_instances(title, hwnd_);
     // From here on a second start finds this window.
     os::show_running_instance_close_bracket();
-    platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
+    (void)platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
 }
 
 GameBase::~GameBase() {
-    platform::kill_timer(hwnd_, kFrameTimer);
+    (void)platform::kill_timer(hwnd_, kFrameTimer);
     server_.reset();
     edit_box_.reset();
     command_lines_.clear();
     display_.reset();
     window_.reset();
     if (hwnd_)
-        platform::destroy_window(hwnd_);
+        (void)platform::destroy_window(hwnd_);
 }
 
 int GameBase::message_loop() {
@@ -136,7 +137,7 @@ void GameBase::tick(bool skip_if_same_ms) {
         for (int y = 0; y < back.height() && s; ++y)
             std::memcpy(reinterpret_cast<std::uint8_t*>(back.pixels()) + y * back.pitch(),
                         s->row(y), static_cast<std::size_t>(back.width()) * 2);
-        display_->present();
+        (void)display_->present();
     });
     if (!drawn)
         app_.on_skin_failure();
@@ -157,7 +158,7 @@ void GameBase::paint() {
     }
     const Surface* s = frame_.surface();
     if (s)
-        window_->present(s->pixels(), s->pitch(), s->width(), s->height());
+        (void)window_->present(s->pixels(), s->pitch(), s->width(), s->height());
 }
 
 void GameBase::key(const platform::Message& m, bool down) {
@@ -266,7 +267,7 @@ std::intptr_t GameBase::on_copy_data() {
     std::wstring text;
     if (server_ && server_->take(&text)) {
         command_lines_.push_back(os::received_command_line(text));
-        platform::post_message(hwnd_, kCommandLineMessage, 0, 0);
+        (void)platform::post_message(hwnd_, kCommandLineMessage, 0, 0);
     }
     return 1;
 }
@@ -393,7 +394,7 @@ void GameBase::create_display() {
         window_mode_ = true;
         return;
     }
-    platform::kill_timer(hwnd_, kFrameTimer);
+    (void)platform::kill_timer(hwnd_, kFrameTimer);
 }
 
 void GameBase::enter_display_mode(int orientation) {
@@ -417,7 +418,7 @@ void GameBase::enter_window_mode(bool show_taskbar) {
         return;
     app_.force_redraw();
     display_.reset();
-    platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
+    (void)platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
 }
 
 void GameBase::set_gapi_input(bool on) {
@@ -437,7 +438,7 @@ void GameBase::set_native_edit(EditElement* e, bool create_box) {
     if (e) {
         // Typing is painted window-style.
         display_.reset();
-        platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
+        (void)platform::set_timer(hwnd_, kFrameTimer, kFrameTimerMs);
     } else if (!window_mode_) {
         create_display();
         if (display_ && !gapi_input_)
@@ -448,7 +449,8 @@ void GameBase::set_native_edit(EditElement* e, bool create_box) {
             platform::set_input_panel_preference(true);
     } else {
         sip_preference_ = platform::input_panel_up();
-        os::reg_set_dword(kPreferenceKey, kSipPreference, sip_preference_ ? 1 : 0);
+        // Only the preference is lost when it cannot be kept.
+        (void)os::reg_set_dword(kPreferenceKey, kSipPreference, sip_preference_ ? 1 : 0);
         platform::set_input_panel_preference(false);
     }
     if (create_box && e) {

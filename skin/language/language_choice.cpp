@@ -49,7 +49,8 @@ std::vector<std::wstring> language_files() {
 
 bool load_language(Dictionary& dict, const std::wstring& product) {
     std::wstring chosen;
-    os::reg_get_string(settings_key(product), kValueName, &chosen);
+    // No stored choice: the default language.
+    (void)os::reg_get_string(settings_key(product), kValueName, &chosen);
     for (const std::wstring& name :
          {chosen, os::get_system_language(nullptr), std::wstring(L"english")}) {
         if (reload_language(dict, name))
@@ -92,6 +93,7 @@ bool language_menu(Dictionary& dict, const std::wstring& product, const std::wst
     // is not loaded again and writes nothing.
     if (path.empty() || os::same_path(path, dict.path()) || !dict.reload(path))
         return false;
-    os::reg_set_string(settings_key(product), kValueName, chosen);
+    // Only the choice is lost: the language is loaded already.
+    (void)os::reg_set_string(settings_key(product), kValueName, chosen);
     return true;
 }

@@ -35,8 +35,9 @@ class DocumentFixture : public ::testing::Test {
         tag.set_text("TIT2", title);
         tag.set_text("TALB", album);
         MemoryStream out;
-        if (!tag.frames().empty())
-            tag.write(out, 0);
+        if (!tag.frames().empty()) {
+            EXPECT_TRUE(tag.write(out, 0));
+        }
         return out.bytes + audio;
     }
     void put(const std::string& relative, const std::string& bytes, int minutes_ago) {

@@ -100,13 +100,13 @@ std::string tone_wav(double seconds) {
 ID3v2Tag tag_of(const std::string& host_file) {
     test::MemoryStream in(test::read_host_file(host_file));
     ID3v2Tag tag;
-    tag.read(in);
+    (void)tag.read(in);
     return tag;
 }
 
 std::wstring registry_string(const std::wstring& key, const std::wstring& name) {
     std::wstring out = L"(missing)";
-    os::reg_get_string(key, name, &out);
+    (void)os::reg_get_string(key, name, &out);
     return out;
 }
 

@@ -35,7 +35,7 @@ struct Listener {
 
     ~Listener() {
         server.reset();
-        platform::destroy_window(window);
+        (void)platform::destroy_window(window);
     }
 
     // The answer byte to these bytes sent as they are, or -1 when none came.

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     platform::TelephonyScope scope;
     platform::RegistryStore& registry = platform::RegistryStore::instance();
     const platform::RegistryRoot machine = platform::RegistryRoot::local_machine;
-    registry.delete_value(machine, platform::phone_state_key, L"Status");
+    (void)registry.delete_value(machine, platform::phone_state_key, L"Status");
     platform::telephony();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     platform::RegistryValue value;

@@ -198,7 +198,7 @@ class FormRecordingTest : public test::ScreenFixture {
     static bool visible(Element* e) { return e && e->is_visible(); }
     static u32 setting(const wchar_t* name) {
         u32 value = 0xFFFFFFFF;
-        os::reg_get_dword(settings::key(), name, &value);
+        (void)os::reg_get_dword(settings::key(), name, &value);
         return value;
     }
 

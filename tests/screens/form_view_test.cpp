@@ -75,7 +75,7 @@ class FormViewTest : public test::ScreenFixture {
 
     // As a tap on the recording's row does it.
     FormView& open_player(const std::wstring& path) {
-        document_.play(path, 0);
+        EXPECT_TRUE(document_.play(path, 0));
         view().refresh_track(true);
         app_.show_form(&view(), false);
         run_frames(20);  // the transition plays out

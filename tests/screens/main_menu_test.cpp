@@ -145,12 +145,12 @@ class MainMenuTest : public test::ScreenFixture {
     }
     std::wstring reg_text(const std::wstring& name) {
         std::wstring out = L"(missing)";
-        os::reg_get_string(settings::key(), name, &out);
+        (void)os::reg_get_string(settings::key(), name, &out);
         return out;
     }
     u32 reg_number(const std::wstring& name) {
         u32 out = 99;
-        os::reg_get_dword(settings::key(), name, &out);
+        (void)os::reg_get_dword(settings::key(), name, &out);
         return out;
     }
 

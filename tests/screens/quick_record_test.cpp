@@ -25,7 +25,7 @@ std::wstring key_of(int i) {
 
 std::wstring bound_command(const std::wstring& key) {
     std::wstring out = L"(missing)";
-    os::reg_get_string(key, L"", &out);
+    (void)os::reg_get_string(key, L"", &out);
     return out;
 }
 

@@ -195,7 +195,7 @@ TEST_F(StarterTest, TheCommandLineDecidesTheWindowAndTheRecording) {
         if (document_->record_session)
             document_->stop();
         if (call)
-            phone_.phone.hang_up();
+            (void)phone_.phone.hang_up();
         starter_.reset();
         events_.reset();
         document_.reset();

@@ -25,7 +25,7 @@ std::wstring key_of(const std::wstring& sub) {
 
 std::wstring command_of(const std::wstring& sub) {
     std::wstring out = L"(missing)";
-    os::reg_get_string(key_of(sub), L"", &out);
+    (void)os::reg_get_string(key_of(sub), L"", &out);
     return out;
 }
 
@@ -39,7 +39,7 @@ class Uninstall : public ::testing::Test {
   protected:
     Uninstall() {
         test::write_host_file(source + "/screens/vellomir", "program");
-        os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 1);
+        EXPECT_TRUE(os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 1));
     }
     int run(const std::vector<std::string>& args) {
         std::vector<std::string> argv{VELLOMIR_INSTALL_PROGRAM, "--source", source};
@@ -62,16 +62,17 @@ class Uninstall : public ::testing::Test {
 TEST_F(Uninstall, TakesBackTheNotificationAndTheProgramsButtonsOnly) {
     ASSERT_EQ(run({}), 0);
     // Bound by the quick-record screen: the old command kept in "ResetCmd".
-    os::reg_set_string(key_of(L"40C1"), L"", kOurs);
-    os::reg_set_string(key_of(L"40C1"), L"ResetCmd", L"\"\\Windows\\calendar.exe\"");
+    EXPECT_TRUE(os::reg_set_string(key_of(L"40C1"), L"", kOurs));
+    EXPECT_TRUE(os::reg_set_string(key_of(L"40C1"), L"ResetCmd", L"\"\\Windows\\calendar.exe\""));
     // Another program's, whose path merely holds the name, and one that names
     // the program in another case.
     const std::wstring other = L"\"\\Program Files\\Vellomir Tools\\Vellomir Tools.exe\" record";
     const std::wstring lower = L"\"\\program files\\vellomir\\vellomir.exe\" record";
-    os::reg_set_string(key_of(L"40C2"), L"", other);
-    os::reg_set_string(key_of(L"40C3"), L"", lower);
+    EXPECT_TRUE(os::reg_set_string(key_of(L"40C2"), L"", other));
+    EXPECT_TRUE(os::reg_set_string(key_of(L"40C3"), L"", lower));
     // Automatic recording switched on by hand, with its notification.
-    os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV\\Vellomir", L"AutoRecord", 1);
+    EXPECT_TRUE(
+        os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV\\Vellomir", L"AutoRecord", 1));
     platform::NotifyCondition talking{platform::NotifyCompare::equal, 0x20000000, 0x20000000};
     ASSERT_EQ(platform::registry_notify_app(platform::RegistryRoot::local_machine,
                                             L"System\\State\\Phone", L"Status", L"Vellomir.Call",

@@ -11,7 +11,7 @@ LogSwitch::~LogSwitch() {
 }
 
 void LogSwitch::set(unsigned value) {
-    os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", value);
+    (void)os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", value);
     os::log();
 }
 

@@ -194,7 +194,7 @@ TEST(PlayerPCM, StopThenANewStreamNeverPlaysOldAudioAfterNew) {
         // Every sample of a stream holds the stream's number.
         std::vector<s16> values(2000, s16(round));
         for (int i = 0; i < 8; ++i) source->add(test::pcm16(values, 8000));
-        player.stop();
+        EXPECT_TRUE(player.stop());
         connect<AudioChunk>(source.get(), &player);
         ASSERT_TRUE(player.play());
         sources.push_back(std::move(source));
@@ -222,7 +222,7 @@ TEST(PlayerPCM, StopWhilePlayingOrDrainingResetsTheDevice) {
         add_ramp(chain.source, draining ? 4000 : 40000, 1000, AudioFormat{1, 16, 8000});
         ASSERT_TRUE(chain.player.play());
         ASSERT_TRUE(test::eventually([&] { return sound->output_queued() == (draining ? 3 : 6); }));
-        chain.player.stop();
+        EXPECT_TRUE(chain.player.stop());
         ASSERT_TRUE(test::eventually([&] { return !sound->output_open(); }));
         EXPECT_EQ(sound->output_queued(), 0);
         EXPECT_TRUE(chain.player.is_stopped());
@@ -247,7 +247,7 @@ TEST(PlayerPCM, LateMessagesOfTheOldDeviceLeaveTheNewStreamAlone) {
     {
         // The player's thread waits for its lock, so it sees both requests at once.
         Lock hold(player.lock());
-        player.stop();
+        EXPECT_TRUE(player.stop());
         connect<AudioChunk>(&new_stream, &player);
         ASSERT_TRUE(player.play());
     }
@@ -282,7 +282,7 @@ TEST(PlayerPCM, AStopPendingTakesNothingFromTheNextStream) {
         // Held, so that the player's thread finds the done message ahead of the stop.
         Lock hold(player.lock());
         ASSERT_EQ(sound->complete_output(1), 1);
-        player.stop();
+        EXPECT_TRUE(player.stop());
         connect<AudioChunk>(&new_stream, &player);
         ASSERT_TRUE(player.play());
     }
@@ -376,7 +376,7 @@ TEST(PlayerPCM, UnlinkingWaitsForAPullInProgress) {
         connect<AudioChunk>(source.get(), nullptr);
         EXPECT_TRUE(source->left) << "unlinked while the player was still inside the source";
         source.reset();
-        player.stop();
+        EXPECT_TRUE(player.stop());
     }
 }
 

@@ -500,7 +500,7 @@ TEST(ID3v2Tag, AnEmptyUnsynchronisedTagWithAnExtendedHeaderHoldsNoFrames) {
     made.resize(100, '\0');
     test::MemoryStream in(made);
     ID3v2Tag tag;
-    tag.read(in);
+    (void)tag.read(in);  // what it read, if anything, holds no frame
     EXPECT_TRUE(tag.frames().empty());
 }
 

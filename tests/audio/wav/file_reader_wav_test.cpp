@@ -127,7 +127,7 @@ std::string pcm_file(u32 data_size, u32 data_in_file, AudioFormat f = {2, 16, 44
     h.data_size = data_size;
     h.riff_size = 36 + data_size;
     test::MemoryStream out;
-    h.write(out);
+    EXPECT_TRUE(h.write(out));
     return out.bytes + test::text_of(test::counting_bytes(data_in_file));
 }
 
@@ -199,7 +199,7 @@ std::string adpcm_file(u32 fact, u32 blocks, u32 extra_bytes) {
     h.data_size = blocks * 256 + extra_bytes;
     h.riff_size = 82 + h.data_size;
     test::MemoryStream out;
-    h.write(out);
+    EXPECT_TRUE(h.write(out));
     return out.bytes + test::text_of(test::counting_bytes(h.data_size));
 }
 

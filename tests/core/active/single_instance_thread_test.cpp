@@ -124,7 +124,7 @@ class SingleInstance : public ::testing::Test {
     void TearDown() override {
         server_.reset();
         os::show_running_instance_close_bracket();
-        platform::destroy_window(window_);
+        (void)platform::destroy_window(window_);
     }
 
     void become_running_copy() {

@@ -78,7 +78,7 @@ TEST(BufferedWriter, CollectsWritesIntoWholeBuffers) {
 
 TEST(BufferedWriter, DestroyedWithTenBytesWaitingWritesThem) {
     test::MemoryStream sink;
-    { BufferedWriter(&sink, 64).write("0123456789", 10); }
+    { EXPECT_EQ(BufferedWriter(&sink, 64).write("0123456789", 10), 10u); }
     EXPECT_EQ(sink.bytes, "0123456789");
 }
 
@@ -104,7 +104,7 @@ TEST(BufferedWriter, FlushLoopsOverPartialWrites) {
         }
     } sink;
     BufferedWriter writer(&sink, 16);
-    writer.write("abcdefg", 7);
+    EXPECT_EQ(writer.write("abcdefg", 7), 7u);
     EXPECT_TRUE(writer.flush());
     EXPECT_EQ(sink.bytes, "abcdefg");
     EXPECT_EQ(sink.writes.size(), 4u);

@@ -19,7 +19,7 @@ class FileTest : public ::testing::Test {
 
 std::string read_all(File& f) {
     std::string out(f.size(), '\0');
-    f.seek(0);
+    EXPECT_TRUE(f.seek(0));
     out.resize(f.read(out.data(), static_cast<u32>(out.size())));
     return out;
 }
@@ -53,7 +53,8 @@ TEST_F(FileTest, Modes) {
             File f(L"%my_documents%/f.bin", c.mode);
             ASSERT_EQ(f.is_open(), c.opens);
             EXPECT_EQ(f.tell(), c.position);
-            f.write("ab", 2);
+            // A file that is not open, or open for reading only, takes nothing.
+            EXPECT_EQ(f.write("ab", 2), c.after.find("ab") == std::string::npos ? 0u : 2u);
             char byte = 0;
             EXPECT_EQ(f.seek(0) && f.read(&byte, 1) == 1, c.readable);
         }

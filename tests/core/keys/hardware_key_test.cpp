@@ -26,7 +26,7 @@ void seed_key(const std::wstring& sub, const std::wstring& name, const std::wstr
 
 std::wstring reg_text(const std::wstring& key, const std::wstring& name) {
     std::wstring out = L"(missing)";
-    os::reg_get_string(key, name, &out);
+    (void)os::reg_get_string(key, name, &out);
     return out;
 }
 

@@ -156,7 +156,7 @@ void expect_gluck(const std::wstring& location, const std::wstring& message,
         setenv("VELLOMIR_GLUCK_TEST_DEVICE", root.c_str(), 1);
     }
     platform::set_device_root(root);
-    os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 1);
+    EXPECT_TRUE(os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 1));
     std::string pattern;
     for (char ch : line.substr(0, line.size() - 1)) {
         if (std::string("()[]{}.*+?^$|\\").find(ch) != std::string::npos)
@@ -171,7 +171,7 @@ void expect_gluck(const std::wstring& location, const std::wstring& message,
     for (char ch : line) expected += std::string{ch, '\0'};
     EXPECT_EQ(bytes, expected);
 
-    os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 0);
+    EXPECT_TRUE(os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 0));
     os::log();
     platform::set_device_root("");
     unsetenv("VELLOMIR_GLUCK_TEST_DEVICE");

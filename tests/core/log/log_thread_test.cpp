@@ -34,11 +34,12 @@ TEST(LogThreads, LoggingWhileTheSwitchFlips) {
     std::thread flipper([&done] {
         // At least a few flips, also when the writers finish first.
         for (unsigned i = 0; !done.load() || i < 20; ++i) {
-            os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", i % 2 ? 0u : 1u);
+            EXPECT_TRUE(
+                os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", i % 2 ? 0u : 1u));
             os::log();
             std::this_thread::yield();
         }
-        os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 1);
+        EXPECT_TRUE(os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", 1));
     });
     for (auto& w : writers) w.join();
     done = true;

@@ -165,7 +165,8 @@ TEST(RegistryTest, PathsWithoutARootFail) {
     for (RegistryRoot root : {RegistryRoot::classes_root, RegistryRoot::local_machine,
                               RegistryRoot::users, RegistryRoot::current_user}) {
         std::vector<std::wstring> names;
-        RegistryStore::instance().subkeys(root, L"", &names);
+        // A root may be refused: only the names count.
+        (void)RegistryStore::instance().subkeys(root, L"", &names);
         EXPECT_TRUE(names.empty());
     }
 }

@@ -91,8 +91,9 @@ TEST_F(ShellTest, HostCommandsComeFromTheDeviceConfiguration) {
 TEST_F(ShellTest, EachStartIsLogged) {
     test::LogSwitch log_switch(device);
     log_switch.set(1);
-    os::execute_file(L"%windows%/Tmail.exe", L"-attach \"\\My Documents\\x.mp3\"");
-    os::execute_file(L"%app_path%/help/a.htm", std::vector<std::wstring>{L"a b", L"c"});
+    // Whether the program starts does not matter: the log line does.
+    (void)os::execute_file(L"%windows%/Tmail.exe", L"-attach \"\\My Documents\\x.mp3\"");
+    (void)os::execute_file(L"%app_path%/help/a.htm", std::vector<std::wstring>{L"a b", L"c"});
     EXPECT_EQ(log_switch.text(),
               L"execute_file(\\Windows\\Tmail.exe} {-attach \"\\My Documents\\x.mp3\")\n"
               L"execute_file(\\Program Files\\Vellomir\\help\\a.htm} {\"a b\" c)\n");

@@ -160,7 +160,7 @@ TEST(Thread, PriorityIsClampedAndBestEffort) {
         void run() override {
             // Lowering is always allowed; raising may be refused without privileges.
             lowest_ok = set_priority(-7);
-            set_priority(9);
+            (void)set_priority(9);
         }
     } t;
     ASSERT_TRUE(t.start());

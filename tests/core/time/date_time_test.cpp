@@ -80,7 +80,8 @@ TEST(DateTimeTest, ImpossibleFieldsKeepTheLastValidFileTime) {
     for (const SystemTime& f : impossible) {
         // The date is set before the time of day: a valid date alone counts.
         u64 expected = 0;
-        platform::system_time_to_file_time(fields(f.year, f.month, f.day), &expected);
+        // An impossible date leaves 0, as the constructor keeps it then.
+        (void)platform::system_time_to_file_time(fields(f.year, f.month, f.day), &expected);
         DateTime t(f);
         EXPECT_EQ(t.file_time(), expected);
         EXPECT_EQ(t.year(), f.year);

@@ -75,7 +75,7 @@ TEST_F(CallMonitorTest, TheTalkingBitEndsAndStartsCalls) {
 TEST_F(CallMonitorTest, WithoutAListenerItKeepsWatchingSilently) {
     CallMonitor monitor(nullptr);
     phone_.phone.incoming(L"1", L"");
-    phone_.phone.answer();
+    EXPECT_TRUE(phone_.phone.answer());
     run_for(300);
     EXPECT_FALSE(monitor.in_call());  // nobody to tell: the state is not even taken
 }
@@ -86,7 +86,7 @@ TEST_F(CallMonitorTest, DestroyedMonitorTellsNothingMore) {
         run_for(50);
     }
     phone_.phone.incoming(L"1", L"");
-    phone_.phone.answer();
+    EXPECT_TRUE(phone_.phone.answer());
     run_for(300);
     EXPECT_TRUE(listener_.events.empty());
 }

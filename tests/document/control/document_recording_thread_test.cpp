@@ -31,7 +31,7 @@ class DocumentRecording : public RecordFixture {};
 ID3v2Tag tag_of(const std::string& file) {
     test::MemoryStream in(file);
     ID3v2Tag tag;
-    tag.read(in);
+    (void)tag.read(in);
     return tag;
 }
 
@@ -50,7 +50,7 @@ TEST_F(DocumentRecording, ASineGoesWholeIntoATaggedMp3AndTheListAndTheSettings) 
     for (Case c : {Case{"BoostOff"}, Case{"Boost2"}}) {
         SCOPED_TRACE(c.boost);
         std::wstring boost = platform::from_utf8(c.boost);
-        os::reg_set_string(settings::key(), settings::boost, boost);
+        EXPECT_TRUE(os::reg_set_string(settings::key(), settings::boost, boost));
         Document& document = make();
         const u64 sounds_before = sound_->played().size();
         const u64 awake_before = platform::system_idle_timer_resets();
@@ -155,7 +155,7 @@ TEST_F(DocumentRecording, CallsGoIntoTheirFolderUnderTheCallersName) {
         SCOPED_TRACE(c.name);
         if (c.phone_call) {
             phone.phone.incoming(L"+49 30 1234", L"Bob");
-            phone.phone.answer();
+            EXPECT_TRUE(phone.phone.answer());
         }
         Document& document = make();
         EXPECT_EQ(document.record(c.is_call, c.caller, c.number, c.kind), c.ok);
@@ -181,8 +181,9 @@ TEST_F(DocumentRecording, CallsGoIntoTheirFolderUnderTheCallersName) {
         EXPECT_EQ(tag.text("TALB"), c.album);
         EXPECT_EQ(tag.find("APIC") != tag.frames().end(), c.with_picture);
         document_.reset();
-        if (c.phone_call)
-            phone.phone.hang_up();
+        if (c.phone_call) {
+            EXPECT_TRUE(phone.phone.hang_up());
+        }
     }
 }
 

@@ -84,7 +84,7 @@ class RecordFixture : public DocumentFixture {
 
     std::string file_bytes(const std::wstring& device_path) {
         std::string host;
-        platform::host_path(device_path, &host);
+        EXPECT_TRUE(platform::host_path(device_path, &host));
         return read_host_file(host);
     }
     bool file_exists(const std::wstring& device_path) {
@@ -93,7 +93,7 @@ class RecordFixture : public DocumentFixture {
     }
     static std::wstring setting_path() {
         std::wstring path;
-        os::reg_get_string(settings::key(), settings::path, &path);
+        (void)os::reg_get_string(settings::key(), settings::path, &path);
         return path;
     }
     // The data of one of the program's sounds.

@@ -95,7 +95,7 @@ TEST_F(FileNames, ALongCyrillicNameStillMakesAFile) {
     EXPECT_EQ(os::extension(path), L"mp3");
     File file(path, FILE_CREATE);
     ASSERT_TRUE(file.is_open());
-    file.write("x", 1);
+    EXPECT_EQ(file.write("x", 1), 1u);
     // The number still fits behind the cut name.
     const std::wstring second = make_file_name(folder, name, L"mp3");
     EXPECT_NE(second, path);

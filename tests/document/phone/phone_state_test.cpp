@@ -169,8 +169,10 @@ TEST(PhoneState, SpeakerValue) {
     const std::vector<Case> cases = {{{}, false}, {0u, false}, {1u, true}, {7u, true}};
     for (const Case& c : cases) {
         test::TempDevice device;
-        if (c.value)
-            os::reg_set_dword(L"HKEY_LOCAL_MACHINE\\System\\State\\Hardware", L"Speaker", *c.value);
+        if (c.value) {
+            EXPECT_TRUE(os::reg_set_dword(L"HKEY_LOCAL_MACHINE\\System\\State\\Hardware",
+                                          L"Speaker", *c.value));
+        }
         EXPECT_EQ(is_speaker_on(), c.on) << (c.value ? *c.value : 99);
     }
 }

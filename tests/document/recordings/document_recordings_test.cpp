@@ -245,7 +245,7 @@ TEST_F(Recordings, StorageOfTheCurrentTrack) {
 TEST_F(Recordings, StartUpAddsTheLastRecordingThenScans) {
     put("My Documents/My Tallumo/a.mp3", tagged(L"A", L"A", L"R"), 10);
     put("cards/small/My Documents/My Tallumo/b.mp3", tagged(L"B", L"B", L"R"), 5);
-    os::reg_set_string(settings::key(), L"Path", L"\\My Documents\\My Tallumo\\a.mp3");
+    EXPECT_TRUE(os::reg_set_string(settings::key(), L"Path", L"\\My Documents\\My Tallumo\\a.mp3"));
     Document& document = make_document();
     Heard heard;
     document.load_secondary_things();

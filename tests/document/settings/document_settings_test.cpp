@@ -95,9 +95,9 @@ TEST_F(Settings, AreReadFromTheSeededRegistryAndSavedBackWithTheirTypes) {
         test::TempDevice device;
         for (const Seed& seed : c.seeds) {
             if (seed.number) {
-                os::reg_set_dword(settings::key(), seed.name, *seed.number);
+                EXPECT_TRUE(os::reg_set_dword(settings::key(), seed.name, *seed.number));
             } else if (seed.text) {
-                os::reg_set_string(settings::key(), seed.name, *seed.text);
+                EXPECT_TRUE(os::reg_set_string(settings::key(), seed.name, *seed.text));
             } else {
                 RegistryValue binary;
                 binary.type = 3;
@@ -180,7 +180,7 @@ bool stop() {
 }  // namespace notification
 
 TEST_F(Settings, AutomaticRecordingChangesOnlyWhenTheNotificationAnswers) {
-    os::reg_set_dword(settings::key(), L"AutoRecord", 1);
+    EXPECT_TRUE(os::reg_set_dword(settings::key(), L"AutoRecord", 1));
     Document& document = make_document();
     document.call_notification = {&notification::set, &notification::stop};
     notification::answer = false;

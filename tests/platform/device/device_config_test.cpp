@@ -14,7 +14,7 @@ using platform::DeviceConfig;
 
 DeviceConfig parse(const std::string& text, std::vector<std::string>* errors) {
     DeviceConfig config;
-    platform::parse_device_config(text, "/dev-root", &config, errors);
+    (void)platform::parse_device_config(text, "/dev-root", &config, errors);
     return config;
 }
 

@@ -32,7 +32,7 @@ class MainWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         window_.reset();
-        destroy_window(target_);
+        (void)destroy_window(target_);
     }
 
     std::vector<Message> drain() {
@@ -174,8 +174,8 @@ TEST_F(MainWindowTest, ButtonKeysRunTheBoundCommandAndReachNoWindow) {
         auto launches = log.launches();
         ASSERT_EQ(launches.size(), 1u);
         EXPECT_EQ(launches[0].back(), "record");
-        RegistryStore::instance().delete_key(RegistryRoot::local_machine,
-                                             L"SOFTWARE\\Microsoft\\Shell\\Keys");
+        (void)RegistryStore::instance().delete_key(RegistryRoot::local_machine,
+                                                   L"SOFTWARE\\Microsoft\\Shell\\Keys");
     }
 }
 

@@ -114,7 +114,7 @@ TEST(X11Window, OpensPresentsAndPumpsUnderXvfb) {
         }
         EXPECT_EQ(window->last_frame().at(2, 0), 0xF800);
     }
-    platform::destroy_window(target);
+    (void)platform::destroy_window(target);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 

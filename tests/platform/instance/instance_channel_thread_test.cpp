@@ -24,7 +24,7 @@ class InstanceChannel : public ::testing::Test {
     void SetUp() override {
         window_ = create_window(L"main", [](const Message&) { return std::intptr_t{0}; });
     }
-    void TearDown() override { destroy_window(window_); }
+    void TearDown() override { (void)destroy_window(window_); }
 
     int announcements() {
         int n = 0;

@@ -19,7 +19,7 @@ using platform::WM_USER;
 class MessageQueue : public ::testing::Test {
   protected:
     void TearDown() override {
-        for (WindowId w : windows_) platform::destroy_window(w);
+        for (WindowId w : windows_) (void)platform::destroy_window(w);
         Message m;
         while (platform::peek_message(&m, 0, 0, 0, true)) {
         }
@@ -148,8 +148,9 @@ TEST_F(MessageQueue, PumpDispatchesUntilIdleAndLeavesTheQuit) {
     WindowId chain = platform::create_window(L"chain", [&](const Message& m) {
         seen.push_back(m);
         // Posting from a procedure: the pump runs that one too.
-        if (m.message < WM_USER + 3)
-            platform::post_message(m.window, m.message + 1, 0, 0);
+        if (m.message < WM_USER + 3) {
+            EXPECT_TRUE(platform::post_message(m.window, m.message + 1, 0, 0));
+        }
         return std::intptr_t{0};
     });
     windows_.push_back(chain);

@@ -20,8 +20,8 @@ TEST(MessageQueueThreads, PostsFromAnotherThreadWakeABlockingGetInOrder) {
     ASSERT_NE(w, 0u);
     constexpr unsigned kCount = 200;
     std::thread sender([w] {
-        for (unsigned i = 0; i < kCount; ++i) platform::post_message(w, WM_USER, i, 0);
-        platform::post_message(w, WM_USER + 1, 0, 0);
+        for (unsigned i = 0; i < kCount; ++i) EXPECT_TRUE(platform::post_message(w, WM_USER, i, 0));
+        EXPECT_TRUE(platform::post_message(w, WM_USER + 1, 0, 0));
     });
     std::vector<std::uintptr_t> got;
     Message m;
@@ -34,7 +34,7 @@ TEST(MessageQueueThreads, PostsFromAnotherThreadWakeABlockingGetInOrder) {
     EXPECT_EQ(m.message, WM_USER + 1);
     ASSERT_EQ(got.size(), kCount);
     for (unsigned i = 0; i < kCount; ++i) EXPECT_EQ(got[i], i);
-    platform::destroy_window(w);
+    (void)platform::destroy_window(w);
 }
 
 TEST(MessageQueueThreads, MessagesPostedBeforeTheThreadWaitsAreKept) {

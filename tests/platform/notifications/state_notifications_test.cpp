@@ -61,9 +61,10 @@ TEST(StateNotifications, StartsTheProgramWhenTheConditionBecomesTrue) {
 
     // Removed, it starts nothing.
     EXPECT_EQ(platform::registry_stop_notification(L"vellomir.call"), platform::notify_ok);
-    platform::set_state_value(kMachine, L"System\\State\\Phone", L"Status", registry_dword(0));
-    platform::set_state_value(kMachine, L"System\\State\\Phone", L"Status",
-                              registry_dword(0x20000000));
+    EXPECT_TRUE(
+        platform::set_state_value(kMachine, L"System\\State\\Phone", L"Status", registry_dword(0)));
+    EXPECT_TRUE(platform::set_state_value(kMachine, L"System\\State\\Phone", L"Status",
+                                          registry_dword(0x20000000)));
     EXPECT_EQ(launches.launches().size(), 2u);
 }
 
@@ -96,7 +97,7 @@ TEST(StateNotifications, TheNameFollowsTheCommandUnlessToldOtherwise) {
     ASSERT_EQ(platform::registry_notify_app(kMachine, L"K", L"V", L"My \"Note\"",
                                             kCommand + L" \"two words\" ;rm", 0, nonzero),
               platform::notify_ok);
-    platform::set_state_value(kMachine, L"K", L"V", registry_dword(5));
+    EXPECT_TRUE(platform::set_state_value(kMachine, L"K", L"V", registry_dword(5)));
     ASSERT_EQ(launches.launches().size(), 1u);
     std::vector<std::string> expected = program(device);
     expected.insert(expected.end(), {"call", "two words", ";rm", "My \"Note\""});

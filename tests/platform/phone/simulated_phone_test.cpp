@@ -36,13 +36,13 @@ Published published() {
     RegistryValue v;
     auto get = [&](const wchar_t* name) {
         v = RegistryValue();
-        store.get_value(RegistryRoot::local_machine, platform::phone_state_key, name, &v);
+        (void)store.get_value(RegistryRoot::local_machine, platform::phone_state_key, name, &v);
         return v;
     };
-    platform::read_registry_number(get(L"Active Call Count"), &p.count);
-    platform::read_registry_number(get(L"Status"), &p.status);
-    platform::read_registry_text(get(L"Caller Number"), &p.number);
-    platform::read_registry_text(get(L"Caller Name"), &p.name);
+    (void)platform::read_registry_number(get(L"Active Call Count"), &p.count);
+    (void)platform::read_registry_number(get(L"Status"), &p.status);
+    (void)platform::read_registry_text(get(L"Caller Number"), &p.number);
+    (void)platform::read_registry_text(get(L"Caller Name"), &p.name);
     return p;
 }
 
@@ -106,7 +106,7 @@ TEST(SimulatedPhone, CallsAreSharedAndKeepTheirIds) {
     ASSERT_TRUE(other.set_state(first, CallState::held));
     EXPECT_EQ(phone.calls()[0].state, CallState::held);
     EXPECT_FALSE(phone.set_state(12345, CallState::talking));
-    other.hang_up();
+    EXPECT_TRUE(other.hang_up());
     // An id is never given twice.
     EXPECT_GT(phone.incoming(L"3", L""), second);
     EXPECT_EQ(phone.status_line().substr(0, 38), L"calls=2 status=0x00050000 speaker=off ");

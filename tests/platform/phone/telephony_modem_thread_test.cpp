@@ -130,7 +130,7 @@ std::uint32_t state_number(const wchar_t* key, const wchar_t* name) {
     platform::RegistryValue v;
     std::uint32_t n = 0;
     if (platform::RegistryStore::instance().get_value(kMachine, key, name, &v))
-        platform::read_registry_number(v, &n);
+        (void)platform::read_registry_number(v, &n);
     return n;
 }
 
@@ -139,7 +139,7 @@ std::wstring state_text(const wchar_t* name) {
     std::wstring t;
     if (platform::RegistryStore::instance().get_value(kMachine, platform::phone_state_key, name,
                                                       &v))
-        platform::read_registry_text(v, &t);
+        (void)platform::read_registry_text(v, &t);
     return t;
 }
 
@@ -307,8 +307,9 @@ TEST_F(ModemBackend, CallStatesGiveTheLineAndThePublishedState) {
         EXPECT_EQ(phone.open_handles(), 0);
 
         // A stale state from before is replaced by the first reading.
-        platform::RegistryStore::instance().set_value(
-            kMachine, platform::phone_state_key, L"Active Call Count", platform::registry_dword(9));
+        EXPECT_TRUE(platform::RegistryStore::instance().set_value(
+            kMachine, platform::phone_state_key, L"Active Call Count",
+            platform::registry_dword(9)));
         platform::ModemWatcher watcher(settings());
         watcher.start();
         ASSERT_TRUE(test::eventually([&] { return watcher.publications() > 0; }));
@@ -512,9 +513,10 @@ TEST_F(ModemBackend, AProgramEndsCleanlyWhileTheCallsChange) {
         while (!done) {
             std::string call = services_.add_call(ModemCallState::ringing_in,
                                                   ModemCallDirection::incoming, "+4930111");
-            services_.set_call_state(call, ModemCallState::active);
-            services_.set_call_state(call, ModemCallState::terminated);
-            services_.remove_call(call);
+            // A burst of changes: the probe's exit is what is checked.
+            (void)services_.set_call_state(call, ModemCallState::active);
+            (void)services_.set_call_state(call, ModemCallState::terminated);
+            (void)services_.remove_call(call);
         }
     });
     for (int run = 0; run < 50; ++run) {
@@ -573,9 +575,9 @@ TEST_F(ModemBackend, MissingOrSilentServicesGiveAPhoneWithNoCall) {
             bounded.system_bus = bounded.session_bus =
                 "unix:path=" + device_.host("no-such-socket");
 
-        platform::RegistryStore::instance().set_value(
+        EXPECT_TRUE(platform::RegistryStore::instance().set_value(
             kMachine, platform::phone_state_key, L"Status",
-            platform::registry_dword(platform::phone_status_talking));
+            platform::registry_dword(platform::phone_status_talking)));
         auto began = std::chrono::steady_clock::now();
         platform::TelephonyModem phone(bounded);
         EXPECT_EQ(read_line(phone).calls, 0u);

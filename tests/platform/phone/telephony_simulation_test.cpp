@@ -78,7 +78,7 @@ TEST(TelephonySimulation, CallsOfTheCellularLine) {
     TelephonySimulation tel;
     SimulatedPhone phone;
     std::uint32_t id = phone.dial(L"+49 30 1", L"Office");
-    phone.answer();
+    EXPECT_TRUE(phone.answer());
     LineAppHandle app = 0;
     std::uint32_t devices = 0, version = 0x20000;
     ASSERT_EQ(tel.line_initialize(L"test", &app, &devices), tel_ok);
@@ -110,7 +110,7 @@ TEST(TelephonySimulation, CallsOfTheCellularLine) {
     EXPECT_EQ(text_at(info, info->called_id), std::wstring(L"+49 30 1") + L'\0');
     EXPECT_EQ(text_at(info, info->called_id_name), std::wstring(L"Office") + L'\0');
 
-    phone.hang_up();
+    EXPECT_TRUE(phone.hang_up());
     EXPECT_EQ(tel.line_get_call_info(call, info), tel_error_bad_handle);
     tel.line_shutdown(app);
 }
@@ -196,14 +196,14 @@ TEST(TelephonySimulation, EachCallLooksItsContactUpAfresh) {
     SimulatedPhone phone;
     test::write_contact(device, "anna.vcf", test::vcard("Anna", "+49 30 1234"));
     phone.incoming(L"+49 30 1234", L"");
-    phone.answer();
+    EXPECT_TRUE(phone.answer());
     EXPECT_EQ(first_call_party(tel).name, L"Anna");
     // The contact renamed during the call: the call keeps the name it had.
     test::write_contact(device, "anna.vcf", test::vcard("Anna Berg", "+49 30 1234"));
     EXPECT_EQ(first_call_party(tel).name, L"Anna");
-    phone.hang_up();
+    EXPECT_TRUE(phone.hang_up());
     phone.incoming(L"+49 30 1234", L"");
-    phone.answer();
+    EXPECT_TRUE(phone.answer());
     EXPECT_EQ(first_call_party(tel).name, L"Anna Berg");
 }
 
@@ -227,7 +227,7 @@ TEST(TelephonySimulation, TheHookSwitchIsTheHardwareSpeaker) {
         std::uint32_t n = 99;
         if (RegistryStore().get_value(RegistryRoot::local_machine, hardware_state_key, L"Speaker",
                                       &v))
-            read_registry_number(v, &n);
+            (void)read_registry_number(v, &n);
         return n;
     };
     ASSERT_EQ(tel.phone_set_hook_switch(phone, phone_hook_device_speaker, phone_hook_mode_speaker),

@@ -335,8 +335,8 @@ TEST(RegistryStoreTest, CallbacksMayUseTheStore) {
     RegistryStore store;
     RegistryValue seen;
     store.watch(kUser, L"a", L"v", [&] {
-        store.get_value(kUser, L"a", L"v", &seen);
-        store.set_value(kUser, L"a", L"echo", seen);
+        EXPECT_TRUE(store.get_value(kUser, L"a", L"v", &seen));
+        EXPECT_TRUE(store.set_value(kUser, L"a", L"echo", seen));
     });
     ASSERT_TRUE(store.set_value(kUser, L"a", L"v", number(7)));
     EXPECT_EQ(store.poll(), 1);
@@ -432,8 +432,9 @@ TEST(RegistryStoreProcessTest, AKillDuringAWriteLeavesAReadableStore) {
             for (unsigned n = 0;; ++n) {
                 std::wstring body = std::to_wstring(n) + L":" +
                                     std::wstring(kLength, static_cast<wchar_t>(L'a' + n % 26));
-                store.set_value(kUser, L"Crash", L"Big", text(body));
-                store.set_value(kUser, L"Crash", L"Count", number(n));
+                // A child killed at random: nobody reads its results.
+                (void)store.set_value(kUser, L"Crash", L"Big", text(body));
+                (void)store.set_value(kUser, L"Crash", L"Count", number(n));
                 if (n == 0 && write(ready[1], "x", 1) != 1)
                     _exit(1);
             }

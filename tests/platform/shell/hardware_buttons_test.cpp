@@ -20,8 +20,9 @@ std::wstring text_of(const std::wstring& sub, const std::wstring& name) {
     RegistryValue v;
     std::wstring out = L"(missing)";
     if (RegistryStore::instance().get_value(RegistryRoot::local_machine, kKeys + L"\\" + sub, name,
-                                            &v))
-        read_registry_text(v, &out);
+                                            &v)) {
+        EXPECT_TRUE(read_registry_text(v, &out));
+    }
     return out;
 }
 
@@ -74,7 +75,8 @@ TEST(HardwareButtons, APressStartsTheBoundCommandByArgumentVector) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RegistryStore::instance().delete_key(RegistryRoot::local_machine, kKeys);
+        // The keys of the case before, if any.
+        (void)RegistryStore::instance().delete_key(RegistryRoot::local_machine, kKeys);
         if (c.command)
             bind(L"40C3", c.command);
         test::LaunchLog log;

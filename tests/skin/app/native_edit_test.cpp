@@ -69,7 +69,7 @@ class NativeEditTest : public ::testing::Test {
     }
     static bool sip_preference_stored() {
         bool on = true;
-        os::reg_get_bool(L"HKEY_CURRENT_USER\\Software\\DORV", L"SIPPreference", &on);
+        (void)os::reg_get_bool(L"HKEY_CURRENT_USER\\Software\\DORV", L"SIPPreference", &on);
         return on;
     }
 
@@ -163,7 +163,7 @@ TEST(NativeEditPanel, APanelThatWasUpIsRaisedForTheNextEdit) {
     test::TestClock clock;
     test::FakeFontBackend fonts{test::narrow_font()};
     // Read when the window is made.
-    os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"SIPPreference", 1);
+    EXPECT_TRUE(os::reg_set_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"SIPPreference", 1));
     Application app(L"PanelTest");
     EXPECT_TRUE(app.window().sip_preference());
     Form form;

@@ -39,7 +39,7 @@ std::wstring loaded(const Dictionary& d) {
 
 std::wstring stored_choice() {
     std::wstring value = L"<none>";
-    os::reg_get_string(kKey, L"Language", &value);
+    (void)os::reg_get_string(kKey, L"Language", &value);
     return value;
 }
 
@@ -86,8 +86,9 @@ TEST(LoadLanguage, TakesTheRegistryThenTheSystemLanguageThenEnglishThenAnyFile) 
     };
     for (const Case& c : cases) {
         Languages langs(c.files, c.language_id);
-        if (c.registry)
-            os::reg_set_string(kKey, L"Language", c.registry);
+        if (c.registry) {
+            EXPECT_TRUE(os::reg_set_string(kKey, L"Language", c.registry));
+        }
         Dictionary d;
         d.parse_text(L"Name=before");
         const bool ok = load_language(d, kProduct);

@@ -26,7 +26,7 @@ class PrivateBus {
     // Starts the daemon and waits (at most timeout_ms) for its address; false,
     // with the reason on standard error, when dbus-daemon is missing or fails.
     // The services are those it may start on demand.
-    bool start(int timeout_ms = 5000, const std::vector<BusService>& services = {});
+    [[nodiscard]] bool start(int timeout_ms = 5000, const std::vector<BusService>& services = {});
     // Ends the daemon and removes its folder.
     void stop();
 

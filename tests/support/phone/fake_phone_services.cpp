@@ -421,7 +421,8 @@ bool FakePhoneServices::run(std::function<void(State&)> change) {
 std::string FakePhoneServices::add_call(ModemCallState state, ModemCallDirection direction,
                                         const std::string& number, int modem) {
     std::string path;
-    run([&](State& s) {
+    // A fake that is not running changes nothing.
+    (void)run([&](State& s) {
         if (modem < 0 || static_cast<size_t>(modem) >= s.modems.size())
             return;
         path = std::string(modem_manager_path) + "/Call/" + std::to_string(s.next_call++);
@@ -437,7 +438,7 @@ std::string FakePhoneServices::add_call(ModemCallState state, ModemCallDirection
 
 bool FakePhoneServices::set_call_state(const std::string& path, ModemCallState state) {
     bool found = false;
-    run([&](State& s) {
+    (void)run([&](State& s) {
         auto call = s.calls.find(path);
         if (call == s.calls.end())
             return;
@@ -459,7 +460,7 @@ bool FakePhoneServices::set_call_state(const std::string& path, ModemCallState s
 
 bool FakePhoneServices::remove_call(const std::string& path) {
     bool found = false;
-    run([&](State& s) {
+    (void)run([&](State& s) {
         auto call = s.calls.find(path);
         if (call == s.calls.end())
             return;
@@ -476,7 +477,7 @@ bool FakePhoneServices::remove_call(const std::string& path) {
 
 bool FakePhoneServices::signal_quality_changed(std::uint32_t quality, int modem) {
     bool found = false;
-    run([&](State& s) {
+    (void)run([&](State& s) {
         if (modem < 0 || static_cast<size_t>(modem) >= s.modems.size())
             return;
         found = true;
@@ -492,7 +493,7 @@ bool FakePhoneServices::signal_quality_changed(std::uint32_t quality, int modem)
 }
 
 void FakePhoneServices::set_silent(bool silent) {
-    run([silent](State& s) {
+    (void)run([silent](State& s) {
         s.silent = silent;
         if (silent)
             return;
@@ -506,18 +507,18 @@ void FakePhoneServices::set_silent(bool silent) {
 }
 
 void FakePhoneServices::set_speaker_fails(bool fails) {
-    run([fails](State& s) { s.speaker_fails = fails; });
+    (void)run([fails](State& s) { s.speaker_fails = fails; });
 }
 
 std::uint32_t FakePhoneServices::speaker_state() {
     std::uint32_t state = 0;
-    run([&](State& s) { state = s.speaker; });
+    (void)run([&](State& s) { state = s.speaker; });
     return state;
 }
 
 int FakePhoneServices::enable_speaker_calls() {
     int calls = 0;
-    run([&](State& s) { calls = s.enable_calls; });
+    (void)run([&](State& s) { calls = s.enable_calls; });
     return calls;
 }
 

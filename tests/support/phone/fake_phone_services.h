@@ -33,7 +33,8 @@ class FakePhoneServices {
 
     // Connects to the buses (they may be one) and owns the names; false, said
     // on standard error, when that fails.
-    bool start(const std::string& system_bus, const std::string& session_bus, Options options);
+    [[nodiscard]] bool start(const std::string& system_bus, const std::string& session_bus,
+                             Options options);
     void stop();
 
     // A call of the modem (by index) appears, with CallAdded and the changed
@@ -41,12 +42,12 @@ class FakePhoneServices {
     std::string add_call(ModemCallState state, ModemCallDirection direction,
                          const std::string& number, int modem = 0);
     // The call changes state, with StateChanged and PropertiesChanged.
-    bool set_call_state(const std::string& path, ModemCallState state);
+    [[nodiscard]] bool set_call_state(const std::string& path, ModemCallState state);
     // The call goes, with CallDeleted and the changed "Calls".
-    bool remove_call(const std::string& path);
+    [[nodiscard]] bool remove_call(const std::string& path);
     // The modem's signal quality changes, with PropertiesChanged of its Modem
     // interface, as ModemManager tells it many times a minute.
-    bool signal_quality_changed(std::uint32_t quality, int modem = 0);
+    [[nodiscard]] bool signal_quality_changed(std::uint32_t quality, int modem = 0);
     // While silent, no method call is answered (they are answered with an
     // error at stop).
     void set_silent(bool silent);
@@ -60,7 +61,7 @@ class FakePhoneServices {
 
   private:
     // Runs the change on the service's thread and waits for it.
-    bool run(std::function<void(State&)> change);
+    [[nodiscard]] bool run(std::function<void(State&)> change);
     void serve();
 
     std::unique_ptr<State> state_;  // the service's thread's own
