@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         spec.widths[L'W'] = 7;
         return spec;
     }()};
+    // The fonts keep a record of what they measured and drew: one input's at
+    // a time, or the record of a whole run fills the memory.
+    fonts.calls = test::FakeFontCalls();
     const int halign = data[0] & 3;
     const bool wrap = data[0] & 4;
     const int width = data[1] % 128;
