@@ -15,18 +15,19 @@ TEST(LevelMeter, PeakOfChannelZero) {
         AudioChunk chunk;
         double peak;
     };
+    // clang-format off
     const Case cases[] = {
         {"16-bit silence", pcm16({0, 0, 0, 0}, 8000), 0.0},
         {"16-bit half scale", pcm16({1000, -16384, 200}, 8000), 0.5},
         {"16-bit full negative scale", pcm16({5, -32768}, 8000), 1.0},
         {"16-bit full positive scale", pcm16({32767}, 8000), 32767.0 / 32768.0},
-        {"16-bit stereo: the right channel is not measured",
-         pcm16({100, 30000, -200, -30000}, 8000, 2), 200.0 / 32768.0},
+        {"16-bit stereo: the right channel is not measured", pcm16({100, 30000, -200, -30000}, 8000, 2), 200.0 / 32768.0},
         {"8-bit silence", pcm8({128, 128, 128}, 8000), 0.0},
         {"8-bit lowest sample", pcm8({128, 0, 128}, 8000), 1.0},
         {"8-bit highest sample", pcm8({255}, 8000), 127.0 / 128.0},
         {"8-bit stereo", pcm8({160, 0, 96, 255}, 8000, 2), 32.0 / 128.0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         LevelMeter meter(2.0);
         AudioChunk out;

@@ -38,15 +38,15 @@ TEST(BlockFilter, GathersBytesIntoWholeBlocks) {
         std::vector<std::vector<u8>> chunks;
         std::vector<u8> coded;
     };
+    // clang-format off
     const Case cases[] = {
         {"3, 5 and 2 bytes", {{1, 2, 3}, {4, 5, 6, 7, 8}, {9, 10}}, {4, 3, 2, 1, 8, 7, 6, 5}},
         {"a block in one chunk", {{1, 2, 3, 4}}, {4, 3, 2, 1}},
-        {"three blocks in one chunk",
-         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-         {4, 3, 2, 1, 8, 7, 6, 5, 12, 11, 10, 9}},
+        {"three blocks in one chunk", {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, {4, 3, 2, 1, 8, 7, 6, 5, 12, 11, 10, 9}},
         {"byte by byte", {{1}, {2}, {3}, {4}, {5}}, {4, 3, 2, 1}},
         {"too little for a block", {{1, 2, 3}}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         FakeEncoder encoder;
         SinkNode<GsmChunk> sink;

@@ -187,25 +187,18 @@ TEST(ID3v2Tag, StoresPlainAsciiAsLatin1AndEverythingElseAsUtf16) {
         Bytes body;
         std::wstring read_back;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"plain ASCII", L"Record", b("\0Record", 7), L"Record"},
         {"blank and DEL are plain", L" a~\x7F", b("\0 a~\x7F", 5), L" a~\x7F"},
         {"an accented letter", L"é", b("\x01\xFF\xFE\xE9\0", 5), L"é"},
-        {"one letter above 127 makes all UTF-16", L"Café",
-         b("\x01\xFF\xFE"
-           "C\0a\0f\0\xE9\0",
-           11),
-         L"Café"},
-        {"a tab is not plain", L"a\tb",
-         b("\x01\xFF\xFE"
-           "a\0\t\0b\0",
-           9),
-         L"a\tb"},
+        {"one letter above 127 makes all UTF-16", L"Café", b("\x01\xFF\xFE" "C\0a\0f\0\xE9\0", 11), L"Café"},
+        {"a tab is not plain", L"a\tb", b("\x01\xFF\xFE" "a\0\t\0b\0", 9), L"a\tb"},
         {"a NUL first", std::wstring(L"\0abc", 4), b("\0", 1), L""},
         {"a NUL cuts", std::wstring(L"ab\0cd", 5), b("\0ab", 3), L"ab"},
-        {"above U+FFFF: a surrogate pair", L"\U0001F600!", b("\x01\xFF\xFE\x3D\xD8\x00\xDE!\0", 9),
-         L"\U0001F600!"},
+        {"above U+FFFF: a surrogate pair", L"\U0001F600!", b("\x01\xFF\xFE\x3D\xD8\x00\xDE!\0", 9), L"\U0001F600!"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ID3v2Tag tag;
@@ -233,36 +226,20 @@ TEST(ID3v2Tag, DecodesTextOfEveryForm) {
         std::wstring text;
         int consumed;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"Latin-1", b("Caf\xE9", 4), L"Café", 4},
         {"Latin-1 stops at NUL", b("ab\0cd", 5), L"ab", 3},
-        {"UTF-16LE",
-         b("\xFF\xFE"
-           "a\0b\0",
-           6),
-         L"ab", 6},
+        {"UTF-16LE", b("\xFF\xFE" "a\0b\0", 6), L"ab", 6},
         {"UTF-16BE", b("\xFE\xFF\0a\0b", 6), L"ab", 6},
-        {"UTF-16 stops at NUL",
-         b("\xFF\xFE"
-           "a\0\0\0b\0",
-           8),
-         L"a", 6},
-        {"a last single byte is not used",
-         b("\xFF\xFE"
-           "a\0b",
-           5),
-         L"a", 4},
+        {"UTF-16 stops at NUL", b("\xFF\xFE" "a\0\0\0b\0", 8), L"a", 6},
+        {"a last single byte is not used", b("\xFF\xFE" "a\0b", 5), L"a", 4},
         {"surrogate pair big-endian", b("\xFE\xFF\xD8\x3D\xDE\x00", 6), L"\U0001F600", 6},
-        {"a lone surrogate",
-         b("\xFF\xFE\x3D\xD8"
-           "a\0",
-           6),
-         L"\xFFFD"
-         L"a",
-         6},
+        {"a lone surrogate", b("\xFF\xFE\x3D\xD8" "a\0", 6), L"\xFFFD" L"a", 6},
         {"a BOM alone is Latin-1", b("\xFF\xFE", 2), L"\xFF\xFE", 2},
         {"nothing", Bytes(), L"", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::wstring text = L"old";
@@ -307,14 +284,14 @@ TEST(ID3v2Tag, AcceptsOnlyAnId3v2Header) {
         u32 size;
     };
     const Bytes body = frame("TIT2", b("\0t", 2)) + Bytes(10, '\0');
+    // clang-format off
     const std::vector<Case> cases = {
         {"plain", header(22) + body, 32},
         {"version 4 is read", header(22, 4) + body, 32},
         {"unsynchronisation flag", header(22, 3, 0x80) + body, 32},
         {"experimental flag", header(22, 3, 0x20) + body, 32},
         {"extended header", header(32, 3, 0x40) + b("\0\0\0\x06\0\0\0\0\0\0", 10) + body, 42},
-        {"extended header with CRC",
-         header(36, 3, 0x40) + b("\0\0\0\x0A\x80\0\0\0\0\0", 10) + "CRC!" + body, 46},
+        {"extended header with CRC", header(36, 3, 0x40) + b("\0\0\0\x0A\x80\0\0\0\0\0", 10) + "CRC!" + body, 46},
         {"not ID3", "ID2" + header(22).substr(3) + body, 0},
         {"version 0xFF", header(22, 0xFF) + body, 0},
         {"revision 0xFF", header(22, 3, 0, 0xFF) + body, 0},
@@ -325,6 +302,7 @@ TEST(ID3v2Tag, AcceptsOnlyAnId3v2Header) {
         {"short extended header", header(22, 3, 0x40) + b("\0\0\0", 3), 0},
         {"empty", Bytes(), 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::MemoryStream in(c.bytes);
@@ -349,30 +327,17 @@ TEST(ID3v2Tag, ReadsFramesOnlyWithinTheDeclaredSize) {
     // size would be 256, and 600 bytes follow.
     const Bytes mp3 = b("\xFF\xFB\x90\x64\0\0\x01\0\0\0", 10) + Bytes(600, '\x42');
     const u32 full = u32(one.size() + two.size());
+    // clang-format off
     const std::vector<Case> cases = {
-        {"padding ends the list",
-         header(full + 30) + one + Bytes(10, '\0') + two + Bytes(10, '\0'),
-         full + 40,
-         {L"one"}},
-        {"a full tag followed by MP3 bytes",
-         header(full) + one + two + mp3,
-         full + 10,
-         {L"one", L"two"}},
-        {"a frame header passing the end",
-         header(full + 5) + one + two + mp3,
-         full + 15,
-         {L"one", L"two"}},
+        {"padding ends the list", header(full + 30) + one + Bytes(10, '\0') + two + Bytes(10, '\0'), full + 40, {L"one"}},
+        {"a full tag followed by MP3 bytes", header(full) + one + two + mp3, full + 10, {L"one", L"two"}},
+        {"a frame header passing the end", header(full + 5) + one + two + mp3, full + 15, {L"one", L"two"}},
         {"a body passing the end", header(full - 1) + one + two + mp3, full + 9, {L"one"}},
         {"a truncated body", header(full + 100) + one + two.substr(0, 12), full + 110, {L"one"}},
-        {"a huge size in a short file",
-         header(0x0FFFFFFF) + one + b("TALB\x0F\xFF\xFF\xF0\0\0\0x", 11),
-         0x0FFFFFFF + 10,
-         {L"one"}},
-        {"a size above the limit",
-         header(0x0FFFFFFF) + one + b("TALB\x10\0\0\0\0\0\0x", 11),
-         0x0FFFFFFF + 10,
-         {L"one"}},
+        {"a huge size in a short file", header(0x0FFFFFFF) + one + b("TALB\x0F\xFF\xFF\xF0\0\0\0x", 11), 0x0FFFFFFF + 10, {L"one"}},
+        {"a size above the limit", header(0x0FFFFFFF) + one + b("TALB\x10\0\0\0\0\0\0x", 11), 0x0FFFFFFF + 10, {L"one"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::MemoryStream in(c.bytes);
@@ -579,18 +544,16 @@ TEST(ID3v2Tag, NamesThePictureTypeFromItsFirstBytes) {
         Bytes image;
         const char* mime;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"JPEG", b("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), "image/jpeg"},
         {"PNG", b("\x89PNG\r\n\x1A\n\0\0", 10), "image/png"},
         {"GIF87a", "GIF87a....", "image/gif"},
         {"GIF89a", "GIF89a....", "image/gif"},
         {"BMP", "BM........", "image/xyz"},
-        {"JPEG without JFIF marker",
-         b("\xFF\xD8\xFF\xE1\0\x10"
-           "Exif",
-           10),
-         "image/xyz"},
+        {"JPEG without JFIF marker", b("\xFF\xD8\xFF\xE1\0\x10" "Exif", 10), "image/xyz"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ID3v2Tag tag;

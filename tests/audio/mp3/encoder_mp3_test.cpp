@@ -132,17 +132,13 @@ TEST(EncoderMP3, SplitsStereoIntoPlanesAndWidensEightBits) {
     eight_bit[0] = 0;
     eight_bit[1] = 255;
     eight_bit[2] = 129;
+    // clang-format off
     const std::vector<Case> cases = {
-        {"stereo: even samples left, odd right",
-         test::pcm16(counting, 44100, 2),
-         {-1000, -998, -996, -994},
-         {-999, -997, -995, -993}},
-        {"mono: right plane silent",
-         test::pcm16(counting, 44100, 1),
-         {-1000, -999, -998, -997},
-         {0, 0, 0, 0}},
+        {"stereo: even samples left, odd right", test::pcm16(counting, 44100, 2), {-1000, -998, -996, -994}, {-999, -997, -995, -993}},
+        {"mono: right plane silent", test::pcm16(counting, 44100, 1), {-1000, -999, -998, -997}, {0, 0, 0, 0}},
         {"8-bit around 128", test::pcm8(eight_bit, 44100), {-32768, 32512, 256, 0}, {0, 0, 0, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeLame lame;

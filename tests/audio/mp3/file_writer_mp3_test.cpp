@@ -242,16 +242,18 @@ TEST(FileWriterMP3Files, AFileThatCannotBeOpenedIsNotOkAndLoggedWithTheHostsErro
         unsigned error;         // the host's
         const wchar_t* before;  // a line logged before the writer's own
     };
+    const wchar_t* const held =
+        L"File::File {\\My Documents\\held.mp3} sharing violation error=32\n";
+    // clang-format off
     const std::vector<Case> cases = {
         {"missing folder", L"\\No Such Folder\\x.mp3", false, ENOENT, L""},
         // Refuses even root, who may write into any read-only folder.
         {"parent is a file", L"\\My Documents\\plain.txt\\x.mp3", false, ENOTDIR, L""},
         {"read-only folder", L"\\My Documents\\Locked\\x.mp3", false, EACCES, L""},
-        {"being written", L"\\My Documents\\held.mp3", false, EBUSY,
-         L"File::File {\\My Documents\\held.mp3} sharing violation error=32\n"},
-        {"being written, continued", L"\\My Documents\\held.mp3", true, EBUSY,
-         L"File::File {\\My Documents\\held.mp3} sharing violation error=32\n"},
+        {"being written", L"\\My Documents\\held.mp3", false, EBUSY, held},
+        {"being written, continued", L"\\My Documents\\held.mp3", true, EBUSY, held},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDevice device;

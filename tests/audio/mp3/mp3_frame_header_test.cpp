@@ -12,35 +12,16 @@ struct HeaderCase {
 };
 
 TEST(Mp3FrameHeader, ParsesTheFieldsAndRefusesBadIndexes) {
+    // clang-format off
     const HeaderCase cases[] = {
-        {"MPEG-1 layer III 44100 Hz 128k",
-         {0xFF, 0xFB, 0x90, 0x00},
-         true,
-         {1, 3, 2, 44100, 128, 417, 1152}},
-        {"the same, padded and mono",
-         {0xFF, 0xFB, 0x92, 0xC0},
-         true,
-         {1, 3, 1, 44100, 128, 418, 1152}},
-        {"MPEG-2 layer III 22050 Hz 64k",
-         {0xFF, 0xF3, 0x80, 0xC0},
-         true,
-         {2, 3, 1, 22050, 64, 208, 576}},
-        {"MPEG-2 layer II 22050 Hz 64k",
-         {0xFF, 0xF5, 0x80, 0x00},
-         true,
-         {2, 2, 2, 22050, 64, 417, 1152}},
-        {"MPEG-2.5 layer III 8000 Hz 8k",
-         {0xFF, 0xE3, 0x18, 0x00},
-         true,
-         {3, 3, 2, 8000, 8, 72, 576}},
-        {"MPEG-1 layer I 44100 Hz 32k",
-         {0xFF, 0xFF, 0x10, 0x00},
-         true,
-         {1, 1, 2, 44100, 32, 32, 384}},
-        {"the longest frame: MPEG-2.5 layer II 160k 8000 Hz padded",
-         {0xFF, 0xE5, 0xEA, 0x00},
-         true,
-         {3, 2, 2, 8000, 160, mp3_max_frame_length, 1152}},
+        {"MPEG-1 layer III 44100 Hz 128k", {0xFF, 0xFB, 0x90, 0x00}, true, {1, 3, 2, 44100, 128, 417, 1152}},
+        {"the same, padded and mono", {0xFF, 0xFB, 0x92, 0xC0}, true, {1, 3, 1, 44100, 128, 418, 1152}},
+        {"MPEG-2 layer III 22050 Hz 64k", {0xFF, 0xF3, 0x80, 0xC0}, true, {2, 3, 1, 22050, 64, 208, 576}},
+        {"MPEG-2 layer II 22050 Hz 64k", {0xFF, 0xF5, 0x80, 0x00}, true, {2, 2, 2, 22050, 64, 417, 1152}},
+        {"MPEG-2.5 layer III 8000 Hz 8k", {0xFF, 0xE3, 0x18, 0x00}, true, {3, 3, 2, 8000, 8, 72, 576}},
+        {"MPEG-1 layer I 44100 Hz 32k", {0xFF, 0xFF, 0x10, 0x00}, true, {1, 1, 2, 44100, 32, 32, 384}},
+        // The longest frame there is.
+        {"MPEG-2.5 layer II 8000 Hz 160k padded", {0xFF, 0xE5, 0xEA, 0x00}, true, {3, 2, 2, 8000, 160, mp3_max_frame_length, 1152}},
         {"bit-rate index 0 (free format)", {0xFF, 0xFB, 0x00, 0x00}, false, {}},
         {"bit-rate index 15", {0xFF, 0xFB, 0xF0, 0x00}, false, {}},
         {"sample-rate index 3", {0xFF, 0xFB, 0x9C, 0x00}, false, {}},
@@ -48,6 +29,7 @@ TEST(Mp3FrameHeader, ParsesTheFieldsAndRefusesBadIndexes) {
         {"sync bits incomplete", {0xFF, 0xDB, 0x90, 0x00}, false, {}},
         {"no sync at all", {0x49, 0x44, 0x33, 0x03}, false, {}},
     };
+    // clang-format on
     for (const HeaderCase& c : cases) {
         Mp3FrameInfo info;
         info.version = -7;

@@ -73,13 +73,14 @@ struct Source {
 };
 
 std::vector<Source> sources() {
+    // clang-format off
     return {
         {"lame 64 kbit/s mono with an Info frame", test::read_media("tones_44100.mp3"), true},
-        {"lame 128 kbit/s stereo with an Info frame", test::read_media("tone_stereo_44100.mp3"),
-         true},
+        {"lame 128 kbit/s stereo with an Info frame", test::read_media("tone_stereo_44100.mp3"), true},
         {"lame VBR MPEG-2 with a Xing frame", test::read_media("tones_22050_vbr.mp3"), false},
         {"our own recording", our_recording(), true},
     };
+    // clang-format on
 }
 
 class Mp3PlaybackTest : public testing::Test {

@@ -177,21 +177,22 @@ struct ReadTextCase {
 TEST(ReadText, Table) {
     const std::string untouched = "<untouched>";
     const std::wstring wuntouched = L"<untouched>";
+    const std::string big_endian_a("\xFE\xFF\x00\x41", 4);
+    // clang-format off
     const ReadTextCase cases[] = {
         {"utf16 letter", std::string("\xFF\xFE\x41\x00", 4), 0, 100, true, untouched, L"A"},
         {"two letters", "ab", 0, 100, false, "ab", wuntouched},
         {"three letters", "abc", 0, 100, false, "abc", wuntouched},
         {"limit two", "abcdef", 0, 2, false, "ab", wuntouched},
         {"mark only", "\xFF\xFE", 0, 100, true, untouched, L""},
-        {"surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), 0, 100, true, untouched,
-         L"\x1F600"},
-        {"big endian mark is narrow", std::string("\xFE\xFF\x00\x41", 4), 0, 100, false,
-         std::string("\xFE\xFF\x00\x41", 4), wuntouched},
+        {"surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), 0, 100, true, untouched, L"\x1F600"},
+        {"big endian mark is narrow", big_endian_a, 0, 100, false, big_endian_a, wuntouched},
         {"from the middle", "xxab", 2, 100, false, "ab", wuntouched},
         {"position past the end", "abcd", 10, 100, false, "", wuntouched},
         {"huge limit", "abcd", 0, 0xFFFFFFFFu, false, "abcd", wuntouched},
         {"empty", "", 0, 100, false, "", wuntouched},
     };
+    // clang-format on
     for (const auto& c : cases) {
         test::MemoryStream in(c.bytes);
         in.seek(c.start);

@@ -166,16 +166,14 @@ TEST(DateTimeTest, FormatPictures) {
         const wchar_t* long_date;
         const wchar_t* short_date;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {fields(2026, 12, 21, 15, 7, 9), L"3:07:09 PM", L"3:07 PM", L"Monday, December 21, 2026",
-         L"12/21/2026"},
-        {fields(2000, 1, 1, 0, 0, 5), L"12:00:05 AM", L"12:00 AM", L"Saturday, January 01, 2000",
-         L"1/1/2000"},
-        {fields(2024, 2, 29, 12, 59, 59, 999), L"12:59:59 PM", L"12:59 PM",
-         L"Thursday, February 29, 2024", L"2/29/2024"},
-        {fields(1601, 1, 1, 11, 0, 0), L"11:00:00 AM", L"11:00 AM", L"Monday, January 01, 1601",
-         L"1/1/1601"},
+        {fields(2026, 12, 21, 15, 7, 9), L"3:07:09 PM", L"3:07 PM", L"Monday, December 21, 2026", L"12/21/2026"},
+        {fields(2000, 1, 1, 0, 0, 5), L"12:00:05 AM", L"12:00 AM", L"Saturday, January 01, 2000", L"1/1/2000"},
+        {fields(2024, 2, 29, 12, 59, 59, 999), L"12:59:59 PM", L"12:59 PM", L"Thursday, February 29, 2024", L"2/29/2024"},
+        {fields(1601, 1, 1, 11, 0, 0), L"11:00:00 AM", L"11:00 AM", L"Monday, January 01, 1601", L"1/1/1601"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         DateTime t(c.time);
         EXPECT_EQ(os::format_time_with_seconds(t), c.time_text);

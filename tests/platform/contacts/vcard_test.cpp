@@ -46,13 +46,13 @@ TEST(VCard, ReadsNamesAsVersionTwoOneWritesThem) {
         std::string lines;
         std::wstring name;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BCller", L"Jürgen Müller"},
         {"FN;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:J=c3=bcrgen", L"Jürgen"},
         // Soft line breaks, one of them inside a character; a blank after one
         // is text.
-        {"FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=\r\n=BCrgen=\r\n M=C3=BCller",
-         L"Jürgen Müller"},
+        {"FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=\r\n=BCrgen=\r\n M=C3=BCller", L"Jürgen Müller"},
         // N when FN is missing, its parts in their order.
         {"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;", L"Jürgen Müller"},
         {"N;QUOTED-PRINTABLE;CHARSET=ISO-8859-1:M=FCller;J=FCrgen", L"Jürgen Müller"},
@@ -66,6 +66,7 @@ TEST(VCard, ReadsNamesAsVersionTwoOneWritesThem) {
         // Without the encoding, '=' is text and a line ending in it is no break.
         {"FN:a=\r\nNOTE:b", L"a="},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         const auto contacts =

@@ -47,6 +47,10 @@ TEST(PhoneCommand, WhatAPersonTypes) {
         std::string out;  // the start of standard output
         size_t launches;  // in all, afterwards
     };
+    const char* const anna_ringing =
+        "calls=1 status=0x00010000 speaker=off | 1 incoming ringing \"+1 555 0100\" \"Anna "
+        "Berg\"\n";
+    // clang-format off
     const std::vector<Case> cases = {
         {{}, 2, "", 0},
         {{"ring"}, 2, "", 0},
@@ -56,21 +60,15 @@ TEST(PhoneCommand, WhatAPersonTypes) {
         {{"status", "x"}, 2, "", 0},
         {{"answer"}, 1, "calls=0 status=0x00000000 speaker=off\n", 0},
         {{"hangup"}, 1, "calls=0", 0},
-        {{"incoming", "+1 555 0100", "Anna Berg"},
-         0,
-         "calls=1 status=0x00010000 speaker=off | 1 incoming ringing \"+1 555 0100\" \"Anna "
-         "Berg\"\n",
-         0},
+        {{"incoming", "+1 555 0100", "Anna Berg"}, 0, anna_ringing, 0},
         {{"answer"}, 0, "started 1 registered program\ncalls=1 status=0x20000000", 1},
         {{"status"}, 0, "calls=1 status=0x20000000", 1},
         {{"hangup"}, 0, "calls=0 status=0x00000000", 1},
-        {{"dial", "112"},
-         0,
-         "calls=1 status=0x00020000 speaker=off | 2 outgoing dialing \"112\"\n",
-         1},
+        {{"dial", "112"}, 0, "calls=1 status=0x00020000 speaker=off | 2 outgoing dialing \"112\"\n", 1},
         {{"answer"}, 0, "started 1", 2},
         {{"reset"}, 0, "calls=0", 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Result r = run(c.args);
         std::string what = c.args.empty() ? "(nothing)" : c.args[0];

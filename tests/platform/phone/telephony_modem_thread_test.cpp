@@ -217,69 +217,42 @@ TEST_F(ModemBackend, CallStatesGiveTheLineAndThePublishedState) {
         const wchar_t* number;  // "Caller Number"
         LineView line;          // the first call on the line
     };
-    using platform::line_call_state_connected;
+    // The published status bits, the line's call states and its call origins.
+    const std::uint32_t incoming = platform::phone_status_incoming;
+    const std::uint32_t talking = platform::phone_status_talking;
+    const std::uint32_t calling = platform::phone_status_calling;
+    const std::uint32_t on_hold = platform::phone_status_on_hold;
+    const std::uint32_t offering = platform::line_call_state_offering;
+    const std::uint32_t connected = platform::line_call_state_connected;
+    const std::uint32_t proceeding = platform::line_call_state_proceeding;
+    const std::uint32_t onhold = platform::line_call_state_onhold;
+    const std::uint32_t in = platform::line_origin_inbound;
+    const std::uint32_t out = platform::line_origin_outbound;
+    const std::uint32_t unknown = platform::line_origin_unknown;
+    // The first call on the line, a voice call in every row.
     using platform::line_media_interactive_voice;
+    const auto voice = [](std::uint32_t calls, std::uint32_t state, std::uint32_t origin,
+                          const wchar_t* caller, const wchar_t* called) {
+        return LineView{calls, state, line_media_interactive_voice, origin, caller, called};
+    };
+    const std::vector<Call> held_and_active = {{S::held, D::incoming, "111"},
+                                               {S::active, D::outgoing, "222"}};
+    const std::vector<Call> active_and_waiting = {{S::active, D::incoming, "111"},
+                                                  {S::waiting, D::incoming, "333"}};
+    // clang-format off
     const std::vector<Case> cases = {
         {"no modem", 0, {}, 0, 0, L"", {}},
         {"a modem and no call", 1, {}, 0, 0, L"", {}},
-        {"a ringing incoming call",
-         1,
-         {{S::ringing_in, D::incoming, "+4930111"}},
-         1,
-         platform::phone_status_incoming,
-         L"+4930111",
-         {1, platform::line_call_state_offering, line_media_interactive_voice,
-          platform::line_origin_inbound, L"+4930111", L""}},
-        {"an active incoming call",
-         1,
-         {{S::active, D::incoming, "+4930111"}},
-         1,
-         platform::phone_status_talking,
-         L"+4930111",
-         {1, line_call_state_connected, line_media_interactive_voice, platform::line_origin_inbound,
-          L"+4930111", L""}},
-        {"an active outgoing call",
-         1,
-         {{S::active, D::outgoing, "0301234"}},
-         1,
-         platform::phone_status_talking,
-         L"0301234",
-         {1, line_call_state_connected, line_media_interactive_voice,
-          platform::line_origin_outbound, L"", L"0301234"}},
-        {"a dialled call",
-         1,
-         {{S::ringing_out, D::outgoing, "0301234"}},
-         1,
-         platform::phone_status_calling,
-         L"0301234",
-         {1, platform::line_call_state_proceeding, line_media_interactive_voice,
-          platform::line_origin_outbound, L"", L"0301234"}},
-        {"a held call beside an active one",
-         1,
-         {{S::held, D::incoming, "111"}, {S::active, D::outgoing, "222"}},
-         2,
-         platform::phone_status_on_hold | platform::phone_status_talking,
-         L"222",
-         {2, platform::line_call_state_onhold, line_media_interactive_voice,
-          platform::line_origin_inbound, L"111", L""}},
-        {"a waiting call beside an active one on a second modem",
-         2,
-         {{S::active, D::incoming, "111"}, {S::waiting, D::incoming, "333"}},
-         2,
-         platform::phone_status_talking | platform::phone_status_incoming,
-         L"111",
-         {2, line_call_state_connected, line_media_interactive_voice, platform::line_origin_inbound,
-          L"111", L""}},
+        {"a ringing incoming call", 1, {{S::ringing_in, D::incoming, "+4930111"}}, 1, incoming, L"+4930111", voice(1, offering, in, L"+4930111", L"")},
+        {"an active incoming call", 1, {{S::active, D::incoming, "+4930111"}}, 1, talking, L"+4930111", voice(1, connected, in, L"+4930111", L"")},
+        {"an active outgoing call", 1, {{S::active, D::outgoing, "0301234"}}, 1, talking, L"0301234", voice(1, connected, out, L"", L"0301234")},
+        {"a dialled call", 1, {{S::ringing_out, D::outgoing, "0301234"}}, 1, calling, L"0301234", voice(1, proceeding, out, L"", L"0301234")},
+        {"a held call beside an active one", 1, held_and_active, 2, on_hold | talking, L"222", voice(2, onhold, in, L"111", L"")},
+        {"a waiting call beside an active one, two modems", 2, active_and_waiting, 2, talking | incoming, L"111", voice(2, connected, in, L"111", L"")},
         {"a terminated call", 1, {{S::terminated, D::incoming, "+4930111"}}, 0, 0, L"", {}},
-        {"an active call of no known direction",
-         1,
-         {{S::active, D::unknown, "444"}},
-         1,
-         platform::phone_status_talking,
-         L"444",
-         {1, line_call_state_connected, line_media_interactive_voice, platform::line_origin_unknown,
-          L"444", L""}},
+        {"an active call of no known direction", 1, {{S::active, D::unknown, "444"}}, 1, talking, L"444", voice(1, connected, unknown, L"444", L"")},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakePhoneServices services;
@@ -324,29 +297,21 @@ TEST_F(ModemBackend, CallStatesGiveTheLineAndThePublishedState) {
 TEST_F(ModemBackend, ACallIsNamedAfterTheContactOfItsNumber) {
     test::write_contact(device_, "anna.vcf", test::vcard("Anna Berg", "+49 30 111"));
     test::write_contact(device_, "carl.vcf", test::vcard("Carl", "030 1234"));
+    using S = ModemCallState;
+    using D = ModemCallDirection;
+    // clang-format off
     const struct {
         const char* what;
         Call call;
         const wchar_t* caller_name;
         const wchar_t* called_name;
     } cases[] = {
-        {"an incoming contact",
-         {ModemCallState::active, ModemCallDirection::incoming, "+4930111"},
-         L"Anna Berg",
-         L""},
-        {"a dialled contact",
-         {ModemCallState::active, ModemCallDirection::outgoing, "0301234"},
-         L"",
-         L"Carl"},
-        {"a contact of no known direction",
-         {ModemCallState::active, ModemCallDirection::unknown, "0301234"},
-         L"Carl",
-         L""},
-        {"a number no contact has",
-         {ModemCallState::active, ModemCallDirection::incoming, "999"},
-         L"",
-         L""},
+        {"an incoming contact", {S::active, D::incoming, "+4930111"}, L"Anna Berg", L""},
+        {"a dialled contact", {S::active, D::outgoing, "0301234"}, L"", L"Carl"},
+        {"a contact of no known direction", {S::active, D::unknown, "0301234"}, L"Carl", L""},
+        {"a number no contact has", {S::active, D::incoming, "999"}, L"", L""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakePhoneServices services;

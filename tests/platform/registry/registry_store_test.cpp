@@ -37,28 +37,26 @@ struct Entry {
 // Values that exercise every form of the file: texts outside ASCII, every
 // character that needs an escape, raw bytes, numbers and the default value.
 std::vector<Entry> tricky_entries() {
+    // clang-format off
     return {
         {kUser, L"Software\\DORV", L"Log", number(1)},
         {kUser, L"Software\\DORV\\Vellomir", L"", text(L"default")},
-        {kUser, L"Software\\DORV\\Vellomir", L"LastPath",
-         text(L"\\My Documents\\My Tallumo\\Grüße Привет 录音 𝄞.mp3")},
-        {kUser, L"Software\\DORV\\Vellomir", L"quote\"and\\slash",
-         text(L"line\nbreak\ttab\r\x01\x7f\x85 \x2028 \"q\" \\u{41} end ")},
+        {kUser, L"Software\\DORV\\Vellomir", L"LastPath", text(L"\\My Documents\\My Tallumo\\Grüße Привет 录音 𝄞.mp3")},
+        {kUser, L"Software\\DORV\\Vellomir", L"quote\"and\\slash", text(L"line\nbreak\ttab\r\x01\x7f\x85 \x2028 \"q\" \\u{41} end ")},
         {kUser, L"Software\\DORV\\Vellomir", L"Volume", number(0xFFFFFFFFu)},
         {kUser, L"Software\\DORV\\Vellomir", L"empty", text(L"")},
         {kUser, L"Software\\DORV\\Vellomir", L"no terminator", raw(1, std::string("a\0b\0", 4))},
         {kUser, L"Software\\DORV\\Vellomir", L"odd", raw(1, std::string("a\0b", 3))},
-        {kUser, L"Software\\DORV\\Vellomir", L"lone surrogate",
-         raw(1, std::string("\x00\xD8\0\0", 4))},
+        {kUser, L"Software\\DORV\\Vellomir", L"lone surrogate", raw(1, std::string("\x00\xD8\0\0", 4))},
         {kUser, L"Software\\DORV\\Vellomir", L"binary", raw(3, std::string("\0\xff\x10", 3))},
         {kUser, L"Software\\DORV\\Vellomir", L"nothing", raw(0, "")},
         {kUser, L"Software\\DORV\\Vellomir", L"short dword", raw(4, "ab")},
-        {RegistryRoot::local_machine, L"SOFTWARE\\Microsoft\\Shell\\Keys\\40C1", L"Name",
-         text(L"Button 1")},
+        {RegistryRoot::local_machine, L"SOFTWARE\\Microsoft\\Shell\\Keys\\40C1", L"Name", text(L"Button 1")},
         {RegistryRoot::local_machine, L"SOFTWARE\\Ключ ]\\u{41}\\x\x7f", L"@", text(L"at")},
         {RegistryRoot::classes_root, L"u{41}\\ends with space ", L"", number(0)},
         {RegistryRoot::users, L"Default\\Control\x01Key", L"x", text(L"𝄞")},
     };
+    // clang-format on
 }
 
 void write_all(RegistryStore& store, const std::vector<Entry>& entries) {

@@ -55,24 +55,20 @@ TEST(HardwareButtons, APressStartsTheBoundCommandByArgumentVector) {
     test::write_host_file(device.host("Program Files/Vellomir/Vellomir.exe"), "a program");
     std::string program;
     ASSERT_TRUE(host_path(L"\\Program Files\\Vellomir\\Vellomir.exe", &program));
+    // clang-format off
     const struct Case {
         const char* name;
         const wchar_t* command;  // null: the button has none
         bool started;
         std::vector<std::string> argv;
     } cases[] = {
-        {"our program",
-         L"\"\\Program Files\\Vellomir\\Vellomir.exe\" record",
-         true,
-         {program, "record"}},
-        {"words stay whole",
-         L"\"\\Program Files\\Vellomir\\Vellomir.exe\" \"a; b\" $HOME",
-         true,
-         {program, "a; b", "$HOME"}},
+        {"our program", L"\"\\Program Files\\Vellomir\\Vellomir.exe\" record", true, {program, "record"}},
+        {"words stay whole", L"\"\\Program Files\\Vellomir\\Vellomir.exe\" \"a; b\" $HOME", true, {program, "a; b", "$HOME"}},
         {"a program the device lacks", L"\\Windows\\calendar.exe", false, {}},
         {"an empty command", L"", false, {}},
         {"no key", nullptr, false, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The keys of the case before, if any.

@@ -87,43 +87,21 @@ struct LayoutCase {
 };
 
 TEST(BoxLayout, SharesTheExtentAlongEitherAxis) {
+    // clang-format off
     const std::vector<LayoutCase> cases = {
-        {"borders wider than the table: all 0 at the edge",
-         10,
-         {{20, 20, 0, 4, 4}, {20, 20, 0, 4, 4}},
-         {{5, 0}, {5, 0}}},
+        {"borders wider than the table: all 0 at the edge", 10, {{20, 20, 0, 4, 4}, {20, 20, 0, 4, 4}}, {{5, 0}, {5, 0}}},
         {"below the minimums: in proportion to them", 20, {{10, 10}, {30, 30}}, {{5, 5}, {10, 15}}},
-        {"below the minimums with borders",
-         26,
-         {{10, 10, 0, 1, 2}, {30, 30, 0, 3, 0}},
-         {{6, 5}, {16, 15}}},
-        {"growing toward the sizes, the leftover to those still growing",
-         50,
-         {{50, 10}, {20, 10}},
-         {{5, 30}, {35, 20}}},
-        {"room beyond the sizes without weights stays empty",
-         100,
-         {{20, 10}, {30, 30}},
-         {{5, 20}, {25, 30}}},
-        {"ratios 1, 1, 1 share a rest of 10 as 3, 3, 4",
-         40,
-         {{10, 10, 1}, {10, 10, 1}, {10, 10, 1}},
-         {{5, 3 + 10}, {18, 3 + 10}, {31, 4 + 10}}},
-        {"ratios 1 and 3 share a rest of 8 as 2 and 6",
-         28,
-         {{10, 10, 1}, {10, 10, 3}},
-         {{5, 12}, {17, 16}}},
-        {"a hidden child takes no room and keeps its place",
-         30,
-         {{10, 10, 1}, {50, 50, 1, 0, 0, false}, {10, 10, 0}},
-         {{5, 20}, {-7, 0}, {25, 10}}},
+        {"below the minimums with borders", 26, {{10, 10, 0, 1, 2}, {30, 30, 0, 3, 0}}, {{6, 5}, {16, 15}}},
+        {"growing toward the sizes, the leftover to those still growing", 50, {{50, 10}, {20, 10}}, {{5, 30}, {35, 20}}},
+        {"room beyond the sizes without weights stays empty", 100, {{20, 10}, {30, 30}}, {{5, 20}, {25, 30}}},
+        {"ratios 1:1:1 share a rest 10 as 3, 3, 4", 40, {{10, 10, 1}, {10, 10, 1}, {10, 10, 1}}, {{5, 3 + 10}, {18, 3 + 10}, {31, 4 + 10}}},
+        {"ratios 1 and 3 share a rest of 8 as 2 and 6", 28, {{10, 10, 1}, {10, 10, 3}}, {{5, 12}, {17, 16}}},
+        {"a hidden child: no room, its place kept", 30, {{10, 10, 1}, {50, 50, 1, 0, 0, false}, {10, 10, 0}}, {{5, 20}, {-7, 0}, {25, 10}}},
         {"a minimum above the size is the size", 30, {{5, 20}, {10, 10}}, {{5, 20}, {25, 10}}},
         {"a negative minimum is no minimum", 4, {{10, -6}, {10, 0}}, {{5, 2}, {7, 2}}},
-        {"MIN_SIDE child in its slot",
-         40,
-         {{10, 10, 0, 2, 3, true, MIN_SIDE}, {10, 10}},
-         {{7, 10}, {17, 10}}},
+        {"MIN_SIDE child in its slot", 40, {{10, 10, 0, 2, 3, true, MIN_SIDE}, {10, 10}}, {{7, 10}, {17, 10}}},
     };
+    // clang-format on
     for (bool vertical : {false, true}) {
         for (const LayoutCase& c : cases) {
             const std::vector<Placed> got = lay_out(vertical, c.extent, c.children);

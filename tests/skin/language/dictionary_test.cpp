@@ -23,25 +23,18 @@ struct ParseCase {
 };
 
 TEST(Dictionary, ParsesEntriesByTheFileRules) {
+    // clang-format off
     const ParseCase cases[] = {
         {"equals sign, trailing blanks kept", L"Key=value  \n", {{L"Key", L"value  "}}},
-        {"blank before the equals sign starts the value with it",
-         L"Key = word",
-         {{L"Key", L"= word"}}},
+        {"blank before the equals sign starts the value with it", L"Key = word", {{L"Key", L"= word"}}},
         {"blank between key and value", L"Key word", {{L"Key", L"word"}}},
-        {"blanks and a tab between key and value",
-         L"Key \t  two words\r\n",
-         {{L"Key", L"two words"}}},
+        {"blanks and a tab between key and value", L"Key \t  two words\r\n", {{L"Key", L"two words"}}},
         {"key alone at the end", L"Key", {{L"Key", L""}}},
         {"key alone on its line", L"Key\nOther=x", {{L"Key", L""}, {L"Other", L"x"}}},
-        {"key and blanks before the line end",
-         L"Key   \r\nOther=x",
-         {{L"Key", L""}, {L"Other", L"x"}}},
+        {"key and blanks before the line end", L"Key   \r\nOther=x", {{L"Key", L""}, {L"Other", L"x"}}},
         {"equals sign inside the value kept", L"Key=a=b = c", {{L"Key", L"a=b = c"}}},
         {"empty value after the equals sign", L"Key=\nB=1", {{L"Key", L""}, {L"B", L"1"}}},
-        {"white space and empty lines skipped",
-         L"\r\n\r\n  \tA=1\r\n\n\n   B=2\r\n",
-         {{L"A", L"1"}, {L"B", L"2"}}},
+        {"white space and empty lines skipped", L"\r\n\r\n  \tA=1\r\n\n\n   B=2\r\n", {{L"A", L"1"}, {L"B", L"2"}}},
         {"empty key dropped with its value", L"=orphan\nA=1", {{L"A", L"1"}}},
         {"second value of a key wins", L"A=first\nA=second", {{L"A", L"second"}}},
         {"keys are case-sensitive", L"a=small\nA=big", {{L"a", L"small"}, {L"A", L"big"}}},
@@ -49,10 +42,9 @@ TEST(Dictionary, ParsesEntriesByTheFileRules) {
         {"CR alone ends a line", L"A=1\rB=2", {{L"A", L"1"}, {L"B", L"2"}}},
         {"empty text", L"", {}},
         {"only white space", L" \r\n\t ", {}},
-        {"non-Latin text",
-         L"Cancel=\u041E\u0442\u043C\u0435\u043D\u0430",
-         {{L"Cancel", L"\u041E\u0442\u043C\u0435\u043D\u0430"}}},
+        {"non-Latin text", L"Cancel=\u041E\u0442\u043C\u0435\u043D\u0430", {{L"Cancel", L"\u041E\u0442\u043C\u0435\u043D\u0430"}}},
     };
+    // clang-format on
     for (const ParseCase& c : cases) {
         Dictionary d;
         d.parse_text(c.text);
@@ -83,28 +75,17 @@ struct EncodingCase {
 // Both encodings read as the same entries; a mark that cannot start UTF-16
 // (an odd size) is read one byte per character.
 TEST(Dictionary, ReadsUtf16WithAMarkAndBytesOtherwise) {
+    // clang-format off
     const EncodingCase cases[] = {
-        {"UTF-16LE with a byte-order mark",
-         utf16_file(L"Key=Gr\u00FC\u00DFe \u4E2D\n"),
-         {{L"Key", L"Gr\u00FC\u00DFe \u4E2D"}}},
-        {"UTF-16LE with a character beyond the BMP",
-         utf16_file(L"Key=\U0001F600"),
-         {{L"Key", L"\U0001F600"}}},
-        {"one byte per character",
-         "Key=Gr\xFC\xDF"
-         "e\n",
-         {{L"Key", L"Gr\u00FC\u00DFe"}}},
-        {"byte-order mark with an odd size",
-         "\xFF\xFE"
-         "A=1\nB",
-         {{L"\u00FF\u00FE"
-           L"A",
-           L"1"},
-          {L"B", L""}}},
+        {"UTF-16LE with a byte-order mark", utf16_file(L"Key=Gr\u00FC\u00DFe \u4E2D\n"), {{L"Key", L"Gr\u00FC\u00DFe \u4E2D"}}},
+        {"UTF-16LE with a character beyond the BMP", utf16_file(L"Key=\U0001F600"), {{L"Key", L"\U0001F600"}}},
+        {"one byte per character", "Key=Gr\xFC\xDF" "e\n", {{L"Key", L"Gr\u00FC\u00DFe"}}},
+        {"byte-order mark with an odd size", "\xFF\xFE" "A=1\nB", {{L"\u00FF\u00FE" L"A", L"1"}, {L"B", L""}}},
         {"the mark alone", "\xFF\xFE", {}},
         {"an empty file", "", {}},
         {"a single byte", "A", {{L"A", L""}}},
     };
+    // clang-format on
     test::TempDevice device;
     for (const EncodingCase& c : cases) {
         test::write_host_file(device.host("lang.lng"), c.bytes);

@@ -51,39 +51,17 @@ TEST(LoadLanguage, TakesTheRegistryThenTheSystemLanguageThenEnglishThenAnyFile) 
         const wchar_t* registry;  // the stored choice; null for none
         const wchar_t* want;      // file loaded; null for none
     };
+    // clang-format off
     const Case cases[] = {
-        {"the stored choice first",
-         {"english.lng", "german.lng"},
-         "0x0419",
-         L"german",
-         L"german.lng"},
-        {"the system language next, found without regard to case",
-         {"english.lng", "russian.lng"},
-         "0x0419",
-         L"french",
-         L"russian.lng"},
-        {"upper-case file of the system language",
-         {"english.lng", "RUSSIAN.LNG"},
-         "0x0419",
-         nullptr,
-         L"RUSSIAN.LNG"},
-        {"english when the system language has no file",
-         {"english.lng", "german.lng"},
-         "0x0419",
-         nullptr,
-         L"english.lng"},
-        {"the first file of the walk when nothing else opens",
-         {"beta.lng", "Alpha.lng"},
-         "0x0419",
-         L"french",
-         L"Alpha.lng"},
-        {"a stored choice naming a path is not followed",
-         {"x.lng", "english.lng"},
-         "",
-         L"..\\Vellomir\\x",
-         L"english.lng"},
+        {"the stored choice first", {"english.lng", "german.lng"}, "0x0419", L"german", L"german.lng"},
+        {"the system language next, found in any letter case", {"english.lng", "russian.lng"}, "0x0419", L"french", L"russian.lng"},
+        {"upper-case file of the system language", {"english.lng", "RUSSIAN.LNG"}, "0x0419", nullptr, L"RUSSIAN.LNG"},
+        {"english when the system language has no file", {"english.lng", "german.lng"}, "0x0419", nullptr, L"english.lng"},
+        {"the first file of the walk when nothing else opens", {"beta.lng", "Alpha.lng"}, "0x0419", L"french", L"Alpha.lng"},
+        {"a stored choice naming a path is not followed", {"x.lng", "english.lng"}, "", L"..\\Vellomir\\x", L"english.lng"},
         {"no language file at all", {"readme.txt"}, "", L"english", nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Languages langs(c.files, c.language_id);
         if (c.registry) {

@@ -92,6 +92,7 @@ TEST(ReadBmp16, ReadsRowsInEitherOrderWithPaddingAndAGap) {
 
 TEST(ReadBmp16, RefusesMalformedFilesWithALogLine) {
     test::TempDevice device;
+    // clang-format off
     const struct {
         const char* name;
         std::string bytes;
@@ -102,24 +103,18 @@ TEST(ReadBmp16, RefusesMalformedFilesWithALogLine) {
         {"width 0", make_bmp({0, 2, 16, 54, 0}), L"read_bmp16 bad width=0\n"},
         {"negative width", make_bmp({-3, 2, 16, 54, 0}, 0), L"read_bmp16 bad width=-3\n"},
         {"height 0", make_bmp({3, 0, 16, 54, 0}), L"read_bmp16 bad height=0\n"},
-        {"lowest height", make_bmp({3, INT_MIN, 16, 54, 0}, 0),
-         L"read_bmp16 too large, pixels=6442450944\n"},
+        {"lowest height", make_bmp({3, INT_MIN, 16, 54, 0}, 0), L"read_bmp16 too large, pixels=6442450944\n"},
         {"too wide", make_bmp({40000, 1, 16, 54, 0}, 0), L"read_bmp16 too large, pixels=40000\n"},
-        {"too many pixels", make_bmp({30000, 30000, 16, 54, 0}, 0),
-         L"read_bmp16 too large, pixels=900000000\n"},
-        {"data inside the headers", make_bmp({3, 2, 16, 20, 0}),
-         L"read_bmp16 pixel data inside the headers, offset=20\n"},
-        {"run-length compression", make_bmp({3, 2, 16, 54, 1}),
-         L"read_bmp16 unknown compression=1\n"},
+        {"too many pixels", make_bmp({30000, 30000, 16, 54, 0}, 0), L"read_bmp16 too large, pixels=900000000\n"},
+        {"data inside the headers", make_bmp({3, 2, 16, 20, 0}), L"read_bmp16 pixel data inside the headers, offset=20\n"},
+        {"run-length compression", make_bmp({3, 2, 16, 54, 1}), L"read_bmp16 unknown compression=1\n"},
         {"short header", make_bmp({3, 2, 16, 54, 0}).substr(0, 40), L"read_bmp16 short header\n"},
         {"short rows", make_bmp({3, 4, 16, 54, 0}, 2), L"read_bmp16 short read, row=2\n"},
-        {"half a row", make_bmp({3, 1, 16, 54, 0}).substr(0, 57),
-         L"read_bmp16 short read, row=0\n"},
-        {"offset past the end", make_bmp({3, 2, 16, 5000, 0}, 0),
-         L"read_bmp16 short read, row=0\n"},
-        {"claims many rows, holds one", make_bmp({8000, 8000, 16, 54, 0}, 1),
-         L"read_bmp16 short read, row=1\n"},
+        {"half a row", make_bmp({3, 1, 16, 54, 0}).substr(0, 57), L"read_bmp16 short read, row=0\n"},
+        {"offset past the end", make_bmp({3, 2, 16, 5000, 0}, 0), L"read_bmp16 short read, row=0\n"},
+        {"claims many rows, holds one", make_bmp({8000, 8000, 16, 54, 0}, 1), L"read_bmp16 short read, row=1\n"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         test::LogSwitch log(device);
         log.set(1);
