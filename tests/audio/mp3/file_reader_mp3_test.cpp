@@ -129,21 +129,18 @@ TEST_F(FileReaderMP3Test, FramesAreFoundWhateverLiesAroundThem) {
     };
     const std::string junk =
         std::string(100, '\x55') + std::string("\xFF\xFB\x90", 3) + std::string(50, '\0');
+    const auto at_128k = [](int count) { return frames(mpeg1_128k, count); };
+    using Lengths = std::vector<s32>;
+    // clang-format off
     const Case cases[] = {
-        {"junk between frames", frames(mpeg1_128k, 5) + junk + frames(mpeg1_128k, 5),
-         std::vector<s32>(10, 417)},
-        {"another stream's frames between",
-         frames(mpeg1_128k, 3) + frames(mpeg2_64k_mono, 4) + frames(mpeg1_128k, 3),
-         std::vector<s32>(6, 417)},
-        {"bit rates that change",
-         frames(mpeg1_128k, 2) + frames(mpeg1_320k, 2) + frames(mpeg1_128k, 1),
-         {417, 417, 1044, 1044, 417}},
-        {"a last frame cut short", frames(mpeg1_128k, 10) + frame(mpeg1_128k).substr(0, 200),
-         std::vector<s32>(10, 417)},
-        {"frames longer than the old look-ahead", frames(longest, 6), std::vector<s32>(6, 2881)},
-        {"a long last frame cut short", frames(longest, 3) + frame(longest).substr(0, 2000),
-         std::vector<s32>(3, 2881)},
+        {"junk between frames", at_128k(5) + junk + at_128k(5), Lengths(10, 417)},
+        {"another stream's frames between", at_128k(3) + frames(mpeg2_64k_mono, 4) + at_128k(3), Lengths(6, 417)},
+        {"bit rates that change", at_128k(2) + frames(mpeg1_320k, 2) + at_128k(1), {417, 417, 1044, 1044, 417}},
+        {"a last frame cut short", at_128k(10) + frame(mpeg1_128k).substr(0, 200), Lengths(10, 417)},
+        {"frames longer than the old look-ahead", frames(longest, 6), Lengths(6, 2881)},
+        {"a long last frame cut short", frames(longest, 3) + frame(longest).substr(0, 2000), Lengths(3, 2881)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         write(c.file);
         FileReaderMP3 reader(path);
@@ -228,28 +225,27 @@ TEST_F(FileReaderMP3Test, MeasuresAndHandsOutOnlyTheAudioBetweenTheTags) {
     // A tag header that claims 1 MB: no tag, its bytes are searched.
     const std::string too_large = std::string("ID3\x03\0\0\0\x3F\x7F\x7F", 10);
     const double frame_seconds = 1152.0 / 44100;
-    const Case cases[] = {
-        {"two frames of another stream in a tag", fake_pair + frames(mpeg1_128k, 5),
-         std::vector<s32>(5, 417), 5 * 417, 5 * 417 / 16000.0},
-        {"two tags and padding",
-         id3v2_tag(200) + id3v2_tag(3000) + std::string(300, '\0') + frames(mpeg1_128k, 5),
-         std::vector<s32>(5, 417), 5 * 417, 5 * 417 / 16000.0},
-        {"an ID3v1 tag at the end", frames(mpeg1_128k, 5) + id3v1, std::vector<s32>(5, 417),
-         5 * 417, 5 * 417 / 16000.0},
-        {"a tag larger than the file", too_large + frames(mpeg1_128k, 5), std::vector<s32>(5, 417),
-         5 * 417, 5 * 417 / 16000.0},
-        {"an Info frame with its count, bit rates that change",
-         information_frame(mpeg1_320k, "Info", 4) + frames(mpeg1_128k, 2) + frames(mpeg1_320k, 2),
-         {417, 417, 1044, 1044},
-         2 * 417 + 2 * 1044,
-         4 * frame_seconds},
-        {"a Xing frame without a count",
-         information_frame(mpeg1_128k, "Xing", -1) + frames(mpeg1_128k, 5),
-         std::vector<s32>(5, 417), 5 * 417, 5 * 417 / 16000.0},
-        {"a count that the audio cannot hold",
-         information_frame(mpeg1_128k, "Xing", 0xFFFFFFFF) + frames(mpeg1_128k, 5),
-         std::vector<s32>(5, 417), 5 * 417, 5 * 417 / 16000.0},
+    const std::string two_tags = id3v2_tag(200) + id3v2_tag(3000) + std::string(300, '\0');
+    // An Info frame that counts four frames, then bit rates that change.
+    const std::string info_file =
+        information_frame(mpeg1_320k, "Info", 4) + frames(mpeg1_128k, 2) + frames(mpeg1_320k, 2);
+    const std::vector<s32> info_lengths = {417, 417, 1044, 1044};
+    // A case whose audio is five frames of 128 kbit/s between before and after.
+    const auto five = [](const char* name, const std::string& before, const std::string& after) {
+        return Case{name, before + frames(mpeg1_128k, 5) + after, std::vector<s32>(5, 417), 5 * 417,
+                    5 * 417 / 16000.0};
     };
+    // clang-format off
+    const Case cases[] = {
+        five("two frames of another stream in a tag", fake_pair, ""),
+        five("two tags and padding", two_tags, ""),
+        five("an ID3v1 tag at the end", "", id3v1),
+        five("a tag larger than the file", too_large, ""),
+        {"an Info frame's count, changing bit rates", info_file, info_lengths, 2 * 417 + 2 * 1044, 4 * frame_seconds},
+        five("a Xing frame without a count", information_frame(mpeg1_128k, "Xing", -1), ""),
+        five("a count that the audio cannot hold", information_frame(mpeg1_128k, "Xing", 0xFFFFFFFF), ""),
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write(c.file);

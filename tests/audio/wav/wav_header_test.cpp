@@ -212,24 +212,28 @@ bool read_as(Kind kind, const std::string& bytes, MemoryStream* stream = nullptr
 }
 
 TEST(WavHeader, AcceptsOnlyHeadersTheSystemCanPlay) {
+    const std::string pcm_ok = pcm_fmt(1, 8000, 16, 2);
+    // The fields of pcm_ok's fmt chunk, for chunks of other sizes.
+    const std::string pcm_fields = fmt_common(1, 1, 8000, 16000, 2, 16);
+    const std::string pad(1, '\0');
     const std::string adpcm_ok = adpcm_fmt(1, 8000, 256, 500);
+    const std::string adpcm_max_pairs =
+        chunk("fmt ", fmt_common(2, 1, 8000, 4096, 256, 4) + le16(32) + le16(500) + le16(0xFFFF));
     struct Case {
         const char* what;
         Kind kind;
         std::string bytes;
         bool accepted;
     };
+    // clang-format off
     const Case cases[] = {
-        {"PCM 16-bit mono", PCM, riff(pcm_fmt(1, 8000, 16, 2) + kData), true},
+        {"PCM 16-bit mono", PCM, riff(pcm_ok + kData), true},
         {"PCM 8-bit stereo", PCM, riff(pcm_fmt(2, 44100, 8, 2) + kData), true},
-        {"PCM fmt of 18 bytes", PCM,
-         riff(chunk("fmt ", fmt_common(1, 1, 8000, 16000, 2, 16) + le16(0)) + kData), true},
-        {"PCM with a list chunk before data", PCM,
-         riff(pcm_fmt(1, 8000, 16, 2) + chunk("LIST", "INFOISFT") + kData), true},
-        {"a chunk between WAVE and fmt", PCM,
-         riff(chunk("LIST", "abcd") + pcm_fmt(1, 8000, 16, 2) + kData), false},
-        {"not RIFF", PCM, "RIFX" + riff(pcm_fmt(1, 8000, 16, 2) + kData).substr(4), false},
-        {"not WAVE", PCM, riff(pcm_fmt(1, 8000, 16, 2) + kData).replace(8, 4, "AVI "), false},
+        {"PCM fmt of 18 bytes", PCM, riff(chunk("fmt ", pcm_fields + le16(0)) + kData), true},
+        {"PCM with a list chunk before data", PCM, riff(pcm_ok + chunk("LIST", "INFOISFT") + kData), true},
+        {"a chunk between WAVE and fmt", PCM, riff(chunk("LIST", "abcd") + pcm_ok + kData), false},
+        {"not RIFF", PCM, "RIFX" + riff(pcm_ok + kData).substr(4), false},
+        {"not WAVE", PCM, riff(pcm_ok + kData).replace(8, 4, "AVI "), false},
         {"floating point", PCM, riff(pcm_fmt(1, 8000, 32, 4, 3) + kData), false},
         {"extensible", PCM, riff(pcm_fmt(1, 8000, 16, 2, 0xFFFE) + kData), false},
         {"no channels", PCM, riff(pcm_fmt(0, 8000, 16, 0) + kData), false},
@@ -239,59 +243,39 @@ TEST(WavHeader, AcceptsOnlyHeadersTheSystemCanPlay) {
         {"rate 0", PCM, riff(pcm_fmt(1, 0, 16, 2) + kData), false},
         {"block_align 0", PCM, riff(pcm_fmt(1, 8000, 16, 0) + kData), false},
         {"block_align not one frame", PCM, riff(pcm_fmt(2, 8000, 16, 2) + kData), false},
-        {"fmt shorter than its fields", PCM,
-         riff(sized_chunk("fmt ", 14, fmt_common(1, 1, 8000, 16000, 2, 16)) + kData), false},
-        {"fmt of 2^31 bytes", PCM,
-         riff(sized_chunk("fmt ", 0x80000000u, fmt_common(1, 1, 8000, 16000, 2, 16)) + kData),
-         false},
-        {"fmt of 2^32 - 1 bytes", PCM,
-         riff(sized_chunk("fmt ", 0xFFFFFFFFu, fmt_common(1, 1, 8000, 16000, 2, 16)) + kData),
-         false},
-        {"fmt reaching past the file", PCM,
-         riff(sized_chunk("fmt ", 16 + 200, fmt_common(1, 1, 8000, 16000, 2, 16)) + kData), false},
-        {"a chunk whose size wraps the position", PCM,
-         riff(pcm_fmt(1, 8000, 16, 2) + sized_chunk("LIST", 0xFFFFFFF8u, "abcd") + kData), false},
-        {"odd chunk before data, padded", PCM,
-         riff(pcm_fmt(1, 8000, 16, 2) + chunk("LIST", "abc") + std::string(1, '\0') + kData), true},
-        {"odd chunk before data, unpadded", PCM,
-         riff(pcm_fmt(1, 8000, 16, 2) + chunk("LIST", "abc") + kData), true},
-        {"no data", PCM, riff(pcm_fmt(1, 8000, 16, 2)), false},
+        {"fmt shorter than its fields", PCM, riff(sized_chunk("fmt ", 14, pcm_fields) + kData), false},
+        {"fmt of 2^31 bytes", PCM, riff(sized_chunk("fmt ", 0x80000000u, pcm_fields) + kData), false},
+        {"fmt of 2^32 - 1 bytes", PCM, riff(sized_chunk("fmt ", 0xFFFFFFFFu, pcm_fields) + kData), false},
+        {"fmt reaching past the file", PCM, riff(sized_chunk("fmt ", 16 + 200, pcm_fields) + kData), false},
+        {"a chunk whose size wraps", PCM, riff(pcm_ok + sized_chunk("LIST", 0xFFFFFFF8u, "abcd") + kData), false},
+        {"odd chunk before data, padded", PCM, riff(pcm_ok + chunk("LIST", "abc") + pad + kData), true},
+        {"odd chunk before data, unpadded", PCM, riff(pcm_ok + chunk("LIST", "abc") + kData), true},
+        {"no data", PCM, riff(pcm_ok), false},
 
         {"ADPCM mono", ADPCM, riff(adpcm_ok + fact(500) + kData), true},
         {"ADPCM stereo", ADPCM, riff(adpcm_fmt(2, 44100, 2048, 2036) + fact(500) + kData), true},
-        {"ADPCM 8 pairs", ADPCM, riff(adpcm_fmt(1, 8000, 256, 500, 4, 8) + fact(500) + kData),
-         false},
+        {"ADPCM 8 pairs", ADPCM, riff(adpcm_fmt(1, 8000, 256, 500, 4, 8) + fact(500) + kData), false},
         {"ADPCM 3 channels", ADPCM, riff(adpcm_fmt(3, 8000, 768, 500) + fact(500) + kData), false},
         {"ADPCM 8 bits", ADPCM, riff(adpcm_fmt(1, 8000, 256, 500, 8) + fact(500) + kData), false},
-        {"ADPCM 2^16 - 1 pairs", ADPCM,
-         riff(chunk("fmt ",
-                    fmt_common(2, 1, 8000, 4096, 256, 4) + le16(32) + le16(500) + le16(0xFFFF)) +
-              fact(500) + kData),
-         false},
-        {"ADPCM block of only the header", ADPCM,
-         riff(adpcm_fmt(1, 8000, 7, 2) + fact(500) + kData), false},
-        {"ADPCM stereo block of only the headers", ADPCM,
-         riff(adpcm_fmt(2, 8000, 14, 2) + fact(500) + kData), false},
-        {"ADPCM block smaller than its header", ADPCM,
-         riff(adpcm_fmt(1, 8000, 3, 2) + fact(500) + kData), false},
-        {"ADPCM 1 sample a block", ADPCM, riff(adpcm_fmt(1, 8000, 256, 1) + fact(500) + kData),
-         false},
-        {"ADPCM 0 samples a block", ADPCM, riff(adpcm_fmt(1, 8000, 256, 0) + fact(500) + kData),
-         false},
-        {"ADPCM samples not what the block holds", ADPCM,
-         riff(adpcm_fmt(1, 8000, 256, 501) + fact(500) + kData), false},
+        {"ADPCM 2^16 - 1 pairs", ADPCM, riff(adpcm_max_pairs + fact(500) + kData), false},
+        {"ADPCM block of only the header", ADPCM, riff(adpcm_fmt(1, 8000, 7, 2) + fact(500) + kData), false},
+        {"ADPCM stereo block of only the headers", ADPCM, riff(adpcm_fmt(2, 8000, 14, 2) + fact(500) + kData), false},
+        {"ADPCM block smaller than its header", ADPCM, riff(adpcm_fmt(1, 8000, 3, 2) + fact(500) + kData), false},
+        {"ADPCM 1 sample a block", ADPCM, riff(adpcm_fmt(1, 8000, 256, 1) + fact(500) + kData), false},
+        {"ADPCM 0 samples a block", ADPCM, riff(adpcm_fmt(1, 8000, 256, 0) + fact(500) + kData), false},
+        {"ADPCM samples not what a block holds", ADPCM, riff(adpcm_fmt(1, 8000, 256, 501) + fact(500) + kData), false},
         {"ADPCM without fact", ADPCM, riff(adpcm_ok + kData), true},
         {"ADPCM fact behind data", ADPCM, riff(adpcm_ok + kData + fact(500)), true},
-        {"PCM read as ADPCM", ADPCM, riff(pcm_fmt(1, 8000, 16, 2) + fact(500) + kData), false},
+        {"PCM read as ADPCM", ADPCM, riff(pcm_ok + fact(500) + kData), false},
 
         {"GSM", GSM, riff(gsm_fmt(1, 8000, 65, 320) + fact(320) + kData), true},
         {"GSM at 11025 Hz", GSM, riff(gsm_fmt(1, 11025, 65, 320) + fact(320) + kData), false},
         {"GSM blocks of 260", GSM, riff(gsm_fmt(1, 8000, 260, 320) + fact(320) + kData), false},
         {"GSM stereo", GSM, riff(gsm_fmt(2, 8000, 65, 320) + fact(320) + kData), false},
-        {"GSM 160 samples a block", GSM, riff(gsm_fmt(1, 8000, 65, 160) + fact(320) + kData),
-         false},
+        {"GSM 160 samples a block", GSM, riff(gsm_fmt(1, 8000, 65, 160) + fact(320) + kData), false},
         {"GSM without fact", GSM, riff(gsm_fmt(1, 8000, 65, 320) + kData), true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         MemoryStream in;
         EXPECT_EQ(read_as(c.kind, c.bytes, &in), c.accepted) << c.what;

@@ -51,45 +51,27 @@ TEST(WavFileInfo, ReadsPcmAndRefusesWhatIsNot) {
         uint64_t data_size;
     };
     const std::string data(1000, '\x10');
+    const std::string mono_16 = fmt_chunk(1, 1, 8000, 16);
+    // A data chunk that claims size bytes and holds data.
+    const auto data_of = [&data](uint32_t size) { return "data" + le32(size) + data; };
+    // A list chunk of 3 bytes and its pad byte.
+    const std::string list = "LIST" + le32(3) + "abc" + std::string(1, '\0');
+    // clang-format off
     const Case cases[] = {
-        {"mono 16",
-         riff(fmt_chunk(1, 1, 22050, 16) + "data" + le32(1000) + data),
-         true,
-         {1, 16, 22050},
-         1000},
-        {"stereo 8 with a list chunk first",
-         riff("LIST" + le32(3) + "abc" + std::string(1, '\0') + fmt_chunk(1, 2, 8000, 8) + "data" +
-              le32(1000) + data),
-         true,
-         {2, 8, 8000},
-         1000},
-        {"data size beyond the file",
-         riff(fmt_chunk(1, 1, 8000, 16) + "data" + le32(0xFFFFFFF0u) + data),
-         true,
-         {1, 16, 8000},
-         1000},
-        {"odd data size cut to whole frames",
-         riff(fmt_chunk(1, 2, 8000, 16) + "data" + le32(999) + data),
-         true,
-         {2, 16, 8000},
-         996},
+        {"mono 16", riff(fmt_chunk(1, 1, 22050, 16) + data_of(1000)), true, {1, 16, 22050}, 1000},
+        {"stereo 8 after a list chunk", riff(list + fmt_chunk(1, 2, 8000, 8) + data_of(1000)), true, {2, 8, 8000}, 1000},
+        {"data size beyond the file", riff(mono_16 + data_of(0xFFFFFFF0u)), true, {1, 16, 8000}, 1000},
+        {"odd data size cut to whole frames", riff(fmt_chunk(1, 2, 8000, 16) + data_of(999)), true, {2, 16, 8000}, 996},
         {"not RIFF", "RIFX" + std::string(40, '\0'), false, {}, 0},
         {"empty", "", false, {}, 0},
-        {"ADPCM", riff(fmt_chunk(2, 1, 8000, 4) + "data" + le32(1000) + data), false, {}, 0},
-        {"24 bit", riff(fmt_chunk(1, 1, 8000, 24) + "data" + le32(1000) + data), false, {}, 0},
-        {"no channels", riff(fmt_chunk(1, 0, 8000, 16) + "data" + le32(1000) + data), false, {}, 0},
-        {"data before format",
-         riff("data" + le32(4) + "abcd" + fmt_chunk(1, 1, 8000, 16)),
-         false,
-         {},
-         0},
+        {"ADPCM", riff(fmt_chunk(2, 1, 8000, 4) + data_of(1000)), false, {}, 0},
+        {"24 bit", riff(fmt_chunk(1, 1, 8000, 24) + data_of(1000)), false, {}, 0},
+        {"no channels", riff(fmt_chunk(1, 0, 8000, 16) + data_of(1000)), false, {}, 0},
+        {"data before format", riff("data" + le32(4) + "abcd" + mono_16), false, {}, 0},
         {"short format chunk", riff("fmt " + le32(8) + std::string(8, '\1')), false, {}, 0},
-        {"chunk size running off the end",
-         riff(fmt_chunk(1, 1, 8000, 16) + "junk" + le32(0xFFFFFFFFu) + data),
-         false,
-         {},
-         0},
+        {"chunk size running off the end", riff(mono_16 + "junk" + le32(0xFFFFFFFFu) + data), false, {}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = device.host("in.wav");
