@@ -47,27 +47,23 @@ TEST_F(Walk, MasksAndRecursion) {
         bool recursive;
         std::vector<std::wstring> seen;
     };
+    // The language files of \Langs, then of every folder below it, in the walk's order.
+    const std::vector<std::wstring> top_languages = {L"F \\Langs\\deutsch.lng",
+                                                     L"F \\Langs\\English.LNG"};
+    const std::vector<std::wstring> all_languages = {
+        L"F \\Langs\\deutsch.lng", L"F \\Langs\\English.LNG",
+        L"D \\Langs\\Extra",       L"F \\Langs\\Extra\\Suomi.lng",
+        L"D \\Langs\\Extra\\Deep", L"F \\Langs\\Extra\\Deep\\x.lng",
+        L"D \\Langs\\More",        L"F \\Langs\\More\\a.lng",
+        L"F \\Langs\\More\\b.lng"};
+    // clang-format off
     const std::vector<Case> cases = {
-        {"language files only",
-         L"*.lng",
-         L"do_not_search",
-         true,
-         {L"F \\Langs\\deutsch.lng", L"F \\Langs\\English.LNG"}},
-        {"one level",
-         L"*.txt",
-         L"*",
-         false,
-         {L"F \\Langs\\notes.txt", L"D \\Langs\\Extra", L"D \\Langs\\More"}},
-        {"recursive",
-         L"*.lng",
-         L"*",
-         true,
-         {L"F \\Langs\\deutsch.lng", L"F \\Langs\\English.LNG", L"D \\Langs\\Extra",
-          L"F \\Langs\\Extra\\Suomi.lng", L"D \\Langs\\Extra\\Deep",
-          L"F \\Langs\\Extra\\Deep\\x.lng", L"D \\Langs\\More", L"F \\Langs\\More\\a.lng",
-          L"F \\Langs\\More\\b.lng"}},
+        {"language files only", L"*.lng", L"do_not_search", true, top_languages},
+        {"one level", L"*.txt", L"*", false, {L"F \\Langs\\notes.txt", L"D \\Langs\\Extra", L"D \\Langs\\More"}},
+        {"recursive", L"*.lng", L"*", true, all_languages},
         {"folder mask", L"nothing", L"m*", true, {L"D \\Langs\\More"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recorder r;

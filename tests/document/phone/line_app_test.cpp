@@ -42,6 +42,9 @@ Answer ask() {
 TEST(LineApp, TheConnectedFirstCallOfTheCellularLine) {
     const auto in = CallDirection::incoming;
     const auto out = CallDirection::outgoing;
+    const auto talking = CallState::talking, ringing = CallState::ringing;
+    const auto dialing = CallState::dialing, held = CallState::held;
+    const Answer no_call = {0, L"", L""};
     struct Case {
         const char* what;
         std::vector<std::wstring> lines;
@@ -49,41 +52,29 @@ TEST(LineApp, TheConnectedFirstCallOfTheCellularLine) {
         Answer expected;
     };
     const std::vector<std::wstring> usual = {L"Data Line", L"Cellular Line"};
+    // Names close to the cellular line's that are not it.
+    const std::vector<std::wstring> near_names = {L"Data Line", L"Cellular Line 2",
+                                                  L"cellular line"};
+    const std::vector<SimulatedCall> held_then_talking = {call(in, held, L"1", L"First"),
+                                                          call(in, talking, L"2", L"Second")};
+    const std::vector<SimulatedCall> talking_then_ringing = {call(in, talking, L"1", L"First"),
+                                                             call(in, ringing, L"2", L"B")};
+    // clang-format off
     const std::vector<Case> cases = {
-        {"no call", usual, {}, {0, L"", L""}},
-        {"incoming talks",
-         usual,
-         {call(in, CallState::talking, L"+1 555 0100", L"Anna Berg")},
-         {1, L"Anna Berg", L"+1 555 0100"}},
-        {"outgoing talks",
-         usual,
-         {call(out, CallState::talking, L"+49 30 1234", L"Office")},
-         {2, L"Office", L"+49 30 1234"}},
-        {"incoming without a name",
-         usual,
-         {call(in, CallState::talking, L"0800", L"")},
-         {1, L"", L"0800"}},
-        {"still ringing", usual, {call(in, CallState::ringing, L"1", L"A")}, {0, L"", L""}},
-        {"still dialling", usual, {call(out, CallState::dialing, L"1", L"A")}, {0, L"", L""}},
-        {"the first held, the second connected",
-         usual,
-         {call(in, CallState::held, L"1", L"First"), call(in, CallState::talking, L"2", L"Second")},
-         {0, L"", L""}},
-        {"the first connected, the second ringing",
-         usual,
-         {call(in, CallState::talking, L"1", L"First"), call(in, CallState::ringing, L"2", L"B")},
-         {1, L"First", L"1"}},
-        {"a data call", usual, {call(in, CallState::talking, L"1", L"A", true)}, {0, L"", L""}},
-        {"no cellular line",
-         {L"Data Line", L"Cellular Line 2", L"cellular line"},
-         {call(in, CallState::talking, L"1", L"A")},
-         {0, L"", L""}},
-        {"no line at all", {}, {call(in, CallState::talking, L"1", L"A")}, {0, L"", L""}},
-        {"the cellular line first",
-         {L"Cellular Line"},
-         {call(in, CallState::talking, L"7", L"B")},
-         {1, L"B", L"7"}},
+        {"no call", usual, {}, no_call},
+        {"incoming talks", usual, {call(in, talking, L"+1 555 0100", L"Anna Berg")}, {1, L"Anna Berg", L"+1 555 0100"}},
+        {"outgoing talks", usual, {call(out, talking, L"+49 30 1234", L"Office")}, {2, L"Office", L"+49 30 1234"}},
+        {"incoming without a name", usual, {call(in, talking, L"0800", L"")}, {1, L"", L"0800"}},
+        {"still ringing", usual, {call(in, ringing, L"1", L"A")}, no_call},
+        {"still dialling", usual, {call(out, dialing, L"1", L"A")}, no_call},
+        {"the first held, the second connected", usual, held_then_talking, no_call},
+        {"the first connected, the second ringing", usual, talking_then_ringing, {1, L"First", L"1"}},
+        {"a data call", usual, {call(in, talking, L"1", L"A", true)}, no_call},
+        {"no cellular line", near_names, {call(in, talking, L"1", L"A")}, no_call},
+        {"no line at all", {}, {call(in, talking, L"1", L"A")}, no_call},
+        {"the cellular line first", {L"Cellular Line"}, {call(in, talking, L"7", L"B")}, {1, L"B", L"7"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         test::TempDevice device;
         test::TestPhone<> phone;
