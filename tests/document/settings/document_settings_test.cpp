@@ -38,58 +38,33 @@ struct SettingsCase {
 using Settings = test::DocumentFixture;
 
 TEST_F(Settings, AreReadFromTheSeededRegistryAndSavedBackWithTheirTypes) {
-    const std::vector<SettingsCase> cases = {
-        {"an empty key", {}, false, L"Mp3Middle", L"BoostOff", 1.0, 0.0, 44100, 64000},
-        {"volume half, low quality, boost 2",
-         {{L"Volume", 524288, {}},
-          {L"Format", {}, L"Mp3Low"},
-          {L"Boost", {}, L"Boost2"},
-          {L"Speaker", 5, {}},
-          {L"VasLevel", 104857, {}}},
-         true,
-         L"Mp3Low",
-         L"Boost2",
-         0.5,
-         104857 / 1048576.0,
-         22050,
-         32000},
-        {"names differing in case",
-         {{L"Format", {}, L"mp3low"}, {L"Boost", {}, L"boost2"}},
-         false,
-         L"mp3low",
-         L"boost2",
-         1.0,
-         0.0,
-         44100,
-         64000},
-        {"mistyped values count as missing",
-         {{L"Volume", {}, L"524288"}, {L"Format", 3, {}}, {L"Speaker", {}, L"1"}},
-         false,
-         L"Mp3Middle",
-         L"BoostOff",
-         1.0,
-         0.0,
-         44100,
-         64000},
-        {"binary values count as missing, however short",
-         {{L"Format", {}, {}, std::string(1, '\0')}, {L"Boost", {}, {}, ""}},
-         false,
-         L"Mp3Middle",
-         L"BoostOff",
-         1.0,
-         0.0,
-         44100,
-         64000},
-        {"a voice level above full scale",
-         {{L"VasLevel", 0xFFFFFFFF, {}}},
-         false,
-         L"Mp3Middle",
-         L"BoostOff",
-         1.0,
-         1.0,
-         44100,
-         64000},
+    // A case whose seeds leave every setting at what an empty key gives.
+    const auto as_default = [](const char* what, std::vector<Seed> seeds, double vas_level = 0.0) {
+        return SettingsCase{what, std::move(seeds), false, L"Mp3Middle", L"BoostOff",
+                            1.0,  vas_level,        44100, 64000};
     };
+    const std::vector<Seed> half_low_boost2 = {{L"Volume", 524288, {}},
+                                               {L"Format", {}, L"Mp3Low"},
+                                               {L"Boost", {}, L"Boost2"},
+                                               {L"Speaker", 5, {}},
+                                               {L"VasLevel", 104857, {}}};
+    const double vas_low = 104857 / 1048576.0;
+    const std::vector<Seed> lower_case = {{L"Format", {}, L"mp3low"}, {L"Boost", {}, L"boost2"}};
+    const std::vector<Seed> mistyped = {
+        {L"Volume", {}, L"524288"}, {L"Format", 3, {}}, {L"Speaker", {}, L"1"}};
+    // Binary values, one of a single zero byte and one empty.
+    const std::vector<Seed> binaries = {{L"Format", {}, {}, std::string(1, '\0')},
+                                        {L"Boost", {}, {}, ""}};
+    // clang-format off
+    const std::vector<SettingsCase> cases = {
+        as_default("an empty key", {}),
+        {"volume half, low quality, boost 2", half_low_boost2, true, L"Mp3Low", L"Boost2", 0.5, vas_low, 22050, 32000},
+        {"names differing in case", lower_case, false, L"mp3low", L"boost2", 1.0, 0.0, 44100, 64000},
+        as_default("mistyped values count as missing", mistyped),
+        as_default("binary values count as missing, however short", binaries),
+        as_default("a voice level above full scale", {{L"VasLevel", 0xFFFFFFFF, {}}}, 1.0),
+    };
+    // clang-format on
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDevice device;
