@@ -256,17 +256,18 @@ TEST_F(PropertiesImplTest, AStoreWithoutSkinAnswersDefaults) {
 TEST_F(PropertiesImplTest, APictureThatDoesNotLoadLeavesTheStoreInvalid) {
     test::LogSwitch log(device);
     log.set(1);
+    // A picture of 24 bits a pixel, which skins cannot hold.
+    const auto bmp_24_bit = [] {
+        std::string b = test::small_bmp(2, 2);
+        b[28] = 24;
+        return b;
+    };
     struct Case {
         const char* name;
         std::string bmp;
     } cases[] = {
         {"missing", ""},
-        {"24-bit",
-         [] {
-             std::string b = test::small_bmp(2, 2);
-             b[28] = 24;
-             return b;
-         }()},
+        {"24-bit", bmp_24_bit()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -180,40 +180,25 @@ const Color kRed{255, 0, 0, 255};  // 0xF800, without the opaque flag
 TEST(FontHandle, DrawTextChangesOnlyTheBoxWithinEveryClipAndFlagsWhatChanged) {
     test::FakeFontBackend backend(spec());
     const FontHandle font(sans());
-    const Point all_min{0, 0}, all_max{40, 24}, none{-1, -1};
+    const Point all_min{0, 0}, all_max{40, 24}, none{-1, -1}, box{30, 12};
     // clang-format off
     const DrawCase cases[] = {
         // name, target clip, pos, box, halign, valign, clip pos and size, ink, first ink x
-        {"whole box", all_min, all_max, {2, 3}, {30, 12}, 0, 0, none, none,
-         {2, 3}, {32, 15}, 2},
-        {"box shifted left by 5", all_min, all_max, {-5, 0}, {30, 12}, 0, 0, none, none,
-         {0, 0}, {25, 12}, 1},
-        {"box past the right and bottom edges", all_min, all_max, {30, 20}, {30, 12}, 0, 0,
-         none, none, {30, 20}, {40, 24}, 30},
-        {"the target's clip (a clip element)", {10, 0}, {20, 24}, {2, 0}, {30, 12}, 0, 0,
-         none, none, {10, 0}, {20, 12}, 10},
-        {"the target's clip cuts the top (a half-scrolled row)", {0, 5}, {40, 24}, {0, 0},
-         {30, 12}, 0, 0, none, none, {0, 5}, {30, 12}, 0},
-        {"an explicit clip", all_min, all_max, {0, 0}, {30, 12}, 0, 0, {6, 2}, {6, 20},
-         {6, 2}, {12, 12}, 6},
-        {"clip size alone counts from the visible corner", all_min, all_max, {4, 4}, {30, 12},
-         0, 0, none, {7, 3}, {4, 4}, {11, 7}, 4},
-        {"centred", all_min, all_max, {0, 0}, {30, 12}, 1, 1, none, none,
-         {0, 0}, {30, 12}, 6},
-        {"right, bottom", all_min, all_max, {0, 0}, {30, 12}, 2, 2, none, none,
-         {0, 0}, {30, 12}, 12},
-        {"justify draws as left", all_min, all_max, {0, 0}, {30, 12}, 3, 0, none, none,
-         {0, 0}, {30, 12}, 0},
-        {"alignment index out of range draws as left, top", all_min, all_max, {0, 0}, {30, 12},
-         7, -3, none, none, {0, 0}, {30, 12}, 0},
-        {"zero width box", all_min, all_max, {0, 0}, {0, 12}, 0, 0, none, none,
-         {0, 0}, {0, 0}, INT_MIN},
-        {"negative height box", all_min, all_max, {0, 0}, {30, -1}, 0, 0, none, none,
-         {0, 0}, {0, 0}, INT_MIN},
-        {"box wholly off the target", all_min, all_max, {-40, 0}, {30, 12}, 0, 0, none, none,
-         {0, 0}, {0, 0}, INT_MIN},
-        {"empty target clip", {5, 5}, {5, 5}, {0, 0}, {30, 12}, 0, 0, none, none,
-         {0, 0}, {0, 0}, INT_MIN},
+        {"whole box", all_min, all_max, {2, 3}, box, 0, 0, none, none, {2, 3}, {32, 15}, 2},
+        {"box shifted left by 5", all_min, all_max, {-5, 0}, box, 0, 0, none, none, {0, 0}, {25, 12}, 1},
+        {"box past the right and bottom", all_min, all_max, {30, 20}, box, 0, 0, none, none, {30, 20}, {40, 24}, 30},
+        {"the target's clip (a clip element)", {10, 0}, {20, 24}, {2, 0}, box, 0, 0, none, none, {10, 0}, {20, 12}, 10},
+        {"the target's clip cuts the top (a half-scrolled row)", {0, 5}, all_max, {0, 0}, box, 0, 0, none, none, {0, 5}, box, 0},
+        {"an explicit clip", all_min, all_max, {0, 0}, box, 0, 0, {6, 2}, {6, 20}, {6, 2}, {12, 12}, 6},
+        {"clip size alone counts from the visible corner", all_min, all_max, {4, 4}, box, 0, 0, none, {7, 3}, {4, 4}, {11, 7}, 4},
+        {"centred", all_min, all_max, {0, 0}, box, 1, 1, none, none, {0, 0}, box, 6},
+        {"right, bottom", all_min, all_max, {0, 0}, box, 2, 2, none, none, {0, 0}, box, 12},
+        {"justify draws as left", all_min, all_max, {0, 0}, box, 3, 0, none, none, {0, 0}, box, 0},
+        {"alignments out of range draw as left, top", all_min, all_max, {0, 0}, box, 7, -3, none, none, {0, 0}, box, 0},
+        {"zero width box", all_min, all_max, {0, 0}, {0, 12}, 0, 0, none, none, {0, 0}, {0, 0}, INT_MIN},
+        {"negative height box", all_min, all_max, {0, 0}, {30, -1}, 0, 0, none, none, {0, 0}, {0, 0}, INT_MIN},
+        {"box wholly off the target", all_min, all_max, {-40, 0}, box, 0, 0, none, none, {0, 0}, {0, 0}, INT_MIN},
+        {"empty target clip", {5, 5}, {5, 5}, {0, 0}, box, 0, 0, none, none, {0, 0}, {0, 0}, INT_MIN},
     };
     // clang-format on
     for (const DrawCase& c : cases) {
