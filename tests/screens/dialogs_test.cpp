@@ -203,10 +203,13 @@ TEST_F(DialogsTest, ClicksOfOtherButtonsAreIgnored) {
 
 TEST_F(DialogsTest, SetTextFocusesTheEditWithTheWholeTextSelected) {
     test::FakeEditHost host;
+    // clang-format off
     const struct {
         const wchar_t* text;
         int end;
-    } rows[] = {{L"Record 21.12.2026", 17}, {L"", 0}};
+    } rows[] = {{L"Record 21.12.2026", 17},
+                {L"", 0}};
+    // clang-format on
     for (const auto& row : rows) {
         const std::string name = platform::to_utf8(row.text);
         host.box.selections.clear();

@@ -276,7 +276,10 @@ TEST_F(FormViewTest, DeleteStopsAndAsksAndOnlyOkDeletesTheFile) {
         const char* name;
         bool ok;
     };
-    for (const Case c : {Case{"ok", true}, Case{"cancel", false}}) {
+    // clang-format off
+    for (const Case c : {Case{"ok", true},
+                         Case{"cancel", false}}) {
+        // clang-format on
         SCOPED_TRACE(c.name);
         const std::string file = std::string("delete ") + c.name + ".mp3";
         FormView& v = open_player(put_recording("tones_44100.mp3", file));
@@ -369,7 +372,10 @@ TEST_F(FormViewTest, ACallRecordedMeanwhileLeavesThePlayerOnItsOwnRecording) {
         const char* name;
         const wchar_t* title;  // confirmed in the player before the call
     };
-    const Case cases[] = {{"title unchanged", nullptr}, {"title confirmed before", L"Dentist"}};
+    // clang-format off
+    const Case cases[] = {{"title unchanged", nullptr},
+                          {"title confirmed before", L"Dentist"}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = std::string("Ann ") + c.name + ".mp3";
@@ -433,7 +439,11 @@ TEST_F(FormViewTest, AppendClosesThePlayerForTheRecordingScreenOnlyWhenItStarts)
         bool continues;
     };
     sound_->set_auto_output(true);  // the start sound plays through
-    for (const Case c : {Case{"tones_44100.mp3", true}, Case{"tones_44100.ogg", false}}) {
+
+    // clang-format off
+    for (const Case c : {Case{"tones_44100.mp3", true},
+                         Case{"tones_44100.ogg", false}}) {
+        // clang-format on
         SCOPED_TRACE(c.media);
         FormView& v = open_player(put_recording(c.media, std::string("append ") + c.media));
         choose(L"Append");
@@ -495,10 +505,16 @@ TEST(FormViewProgress, TheBarTakesTheShareOfItsRangeAndNothingOfAnEmptyOne) {
     struct Case {
         double low, high, value, shown;
     };
+    // clang-format off
     const Case cases[] = {
-        {0, 10, 5, 0.5},  {2, 4, 3, 0.5}, {0, 10, 20, 1.0},
-        {0, 10, -1, 0.0}, {0, 0, 5, 0.0}, {5, 1, 3, 0.0},
+        {0, 10, 5, 0.5},
+        {2, 4, 3, 0.5},
+        {0, 10, 20, 1.0},
+        {0, 10, -1, 0.0},
+        {0, 0, 5, 0.0},
+        {5, 1, 3, 0.0},
     };
+    // clang-format on
     Form root;
     ProgressBar bar(&root);
     for (const Case& c : cases) {

@@ -79,7 +79,10 @@ TEST_F(ShippedScreens, EveryScreenNodeBuildsWithTheChildrenItsScreenBinds) {
         int dpi;
         Point screen;
     };
-    for (const Density density : {Density{96, {240, 320}}, Density{192, {480, 640}}}) {
+    // clang-format off
+    for (const Density density : {Density{96, {240, 320}},
+                                  Density{192, {480, 640}}}) {
+        // clang-format on
         ScreenInfo info;
         info.dpi = density.dpi;
         PropertiesImpl store(L"%app_path%/skins/bin/default.skin", info);

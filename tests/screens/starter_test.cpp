@@ -272,7 +272,10 @@ TEST_F(StarterTest, ALaterStartsCommandLineActsOnTheRunningProgram) {
     EXPECT_TRUE(document_->started_for_call);
     // "record" toggles the recording's pause, restores the window and makes
     // the end of the call no end of the program.
-    const struct { bool paused; } rows[] = {{true}, {false}};
+    // clang-format off
+    const struct { bool paused; } rows[] = {{true},
+                                            {false}};
+    // clang-format on
     for (const auto& row : rows) {
         EXPECT_EQ(platform::hand_over("TrevaskClass_Vellomir", L"record"),
                   platform::HandOver::taken);

@@ -73,11 +73,18 @@ TEST(Adpcm, BlockGeometryFollowsTheRate) {
     struct Case {
         s32 rate, channels, block_align, samples_per_block;
     };
+    // clang-format off
     const Case cases[] = {
-        {8000, 1, 256, 500},    {11025, 2, 512, 500},    {22050, 1, 512, 1012},
-        {32000, 2, 1024, 1012}, {44100, 2, 2048, 2036},  {48000, 1, 1024, 2036},
-        {96000, 2, 4096, 4084}, {192000, 1, 2048, 4084},
+        {8000, 1, 256, 500},
+        {11025, 2, 512, 500},
+        {22050, 1, 512, 1012},
+        {32000, 2, 1024, 1012},
+        {44100, 2, 2048, 2036},
+        {48000, 1, 1024, 2036},
+        {96000, 2, 4096, 4084},
+        {192000, 1, 2048, 4084},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(adpcm_block_size(c.rate, c.channels), c.block_align)
             << c.rate << " " << c.channels;
@@ -149,8 +156,12 @@ TEST(Adpcm, TheEncoderDropsFormatsItCannotCode) {
         const char* what;
         AudioFormat format;
     };
+    // clang-format off
     const Case cases[] = {
-        {"8-bit", {1, 8, 8000}}, {"3 channels", {3, 16, 8000}}, {"no format", {0, 0, 0}}};
+        {"8-bit", {1, 8, 8000}},
+        {"3 channels", {3, 16, 8000}},
+        {"no format", {0, 0, 0}}};
+    // clang-format on
     for (const Case& c : cases) {
         EncoderADPCM encoder;
         SinkNode<AdpcmChunk> sink;

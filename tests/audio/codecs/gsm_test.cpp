@@ -77,8 +77,12 @@ TEST(Gsm, PushesExactlyOneBlockPer320Samples) {
 }
 
 TEST(Gsm, TheEncoderDropsEveryOtherFormat) {
+    // clang-format off
     for (AudioFormat format :
-         {AudioFormat{1, 16, 11025}, AudioFormat{2, 16, 8000}, AudioFormat{1, 8, 8000}}) {
+         {AudioFormat{1, 16, 11025},
+          AudioFormat{2, 16, 8000},
+          AudioFormat{1, 8, 8000}}) {
+        // clang-format on
         EncoderGSM encoder;
         SinkNode<GsmChunk> sink;
         connect<GsmChunk>(&encoder, &sink);
@@ -93,7 +97,13 @@ TEST(Gsm, DecodesWholeBlocksTo320SamplesEach) {
     struct Case {
         u32 bytes, samples;
     };
-    const Case cases[] = {{130, 640}, {65, 320}, {64, 0}, {129, 320}, {0, 0}};
+    // clang-format off
+    const Case cases[] = {{130, 640},
+                          {65, 320},
+                          {64, 0},
+                          {129, 320},
+                          {0, 0}};
+    // clang-format on
     for (const Case& c : cases) {
         DecoderGSM decoder;
         AudioChunk out;
@@ -107,8 +117,14 @@ TEST(Gsm, DecodesWholeBlocksTo320SamplesEach) {
 
 TEST(Gsm, AsksItsReaderForWholeBlocks) {
     DecoderGSM decoder;
-    const std::pair<s32, s32> cases[] = {{1, 1},   {160, 1},     {161, 2},
-                                         {320, 2}, {16384, 103}, {0x7FFFFFFF, 13421773}};
+    // clang-format off
+    const std::pair<s32, s32> cases[] = {{1, 1},
+                                         {160, 1},
+                                         {161, 2},
+                                         {320, 2},
+                                         {16384, 103},
+                                         {0x7FFFFFFF, 13421773}};
+    // clang-format on
     for (auto [frames, blocks] : cases) EXPECT_EQ(decoder.input_amount(frames), blocks) << frames;
 }
 

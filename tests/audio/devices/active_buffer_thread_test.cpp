@@ -152,7 +152,12 @@ TEST(ActiveBuffer, LowMemoryRefusesUntilReset) {
         unsigned long long free_bytes;
         bool accepted;
     };
-    const Case cases[] = {{999999, false}, {1000000, true}, {0, false}, {1ull << 33, true}};
+    // clang-format off
+    const Case cases[] = {{999999, false},
+                          {1000000, true},
+                          {0, false},
+                          {1ull << 33, true}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.free_bytes);
         MemoryStatus status(c.free_bytes);
@@ -237,7 +242,10 @@ TEST(ActiveBuffer, EveryChunkArrivesInOrderWithoutALaterPushToWakeTheWorker) {
         int longest_burst;
         u32 chunks;
     };
-    const Case cases[] = {{"one push at a time", 1, 3000}, {"bursts of up to 64", 64, 10000}};
+    // clang-format off
+    const Case cases[] = {{"one push at a time", 1, 3000},
+                          {"bursts of up to 64", 64, 10000}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chain<Arrivals> chain;

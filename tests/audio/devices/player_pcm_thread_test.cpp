@@ -82,9 +82,14 @@ TEST(PlayerPCM, BufferSizeAndVolumeWord) {
         double stored;
         u32 word;
     };
-    const Case cases[] = {{1.5, 1.0, 0xFFFFFFFFu}, {1.0, 1.0, 0xFFFFFFFFu},
-                          {0.5, 0.5, 0x7FFF7FFFu}, {0.0, 0.0, 0u},
-                          {-1.0, 0.0, 0u},         {0.25, 0.25, 0x3FFF3FFFu}};
+    // clang-format off
+    const Case cases[] = {{1.5, 1.0, 0xFFFFFFFFu},
+                          {1.0, 1.0, 0xFFFFFFFFu},
+                          {0.5, 0.5, 0x7FFF7FFFu},
+                          {0.0, 0.0, 0u},
+                          {-1.0, 0.0, 0u},
+                          {0.25, 0.25, 0x3FFF3FFFu}};
+    // clang-format on
     test::FakeSound sound;
     sound->set_auto_output(false);
     Chain chain;
@@ -322,8 +327,14 @@ TEST(PlayerPCM, NoAudioOrAFailedOpenLeavesItStopped) {
 // The format comes from the file being played: one that no speaker takes sizes
 // no buffer and leaves the player stopped, never opening a device.
 TEST(PlayerPCM, AFormatNoDeviceTakesLeavesItStopped) {
-    const AudioFormat formats[] = {{1, 16, 2000000000}, {2, 16, 10000000}, {1, 8, 50000000},
-                                   {1, 24, 22050},      {3, 16, 22050},    {1, 16, -8000}};
+    // clang-format off
+    const AudioFormat formats[] = {{1, 16, 2000000000},
+                                   {2, 16, 10000000},
+                                   {1, 8, 50000000},
+                                   {1, 24, 22050},
+                                   {3, 16, 22050},
+                                   {1, 16, -8000}};
+    // clang-format on
     for (const AudioFormat& format : formats) {
         SCOPED_TRACE(testing::Message()
                      << format.channels << "ch " << format.rate << " Hz " << format.bits << " bit");

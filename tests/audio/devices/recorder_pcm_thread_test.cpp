@@ -37,10 +37,16 @@ TEST(RecorderPCM, BufferSizesAndFormatOfTheChunks) {
         u32 bytes;
         s32 bits_per_second;
     };
+    // clang-format off
     const Case cases[] = {
-        {1, 22050, 16, 8820, 352800}, {1, 44100, 16, 17640, 705600},  {1, 8000, 8, 1600, 64000},
-        {1, 11025, 8, 2204, 88200},   {2, 44100, 16, 35280, 1411200}, {2, 22050, 8, 8820, 352800},
+        {1, 22050, 16, 8820, 352800},
+        {1, 44100, 16, 17640, 705600},
+        {1, 8000, 8, 1600, 64000},
+        {1, 11025, 8, 2204, 88200},
+        {2, 44100, 16, 35280, 1411200},
+        {2, 22050, 8, 8820, 352800},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.channels << "ch " << c.rate << " Hz " << c.bits << " bit");
@@ -66,10 +72,18 @@ TEST(RecorderPCM, AFormatNoDeviceTakesAllocatesNothingAndDoesNotStart) {
     struct Case {
         s32 channels, rate, bits;
     };
+    // clang-format off
     const Case cases[] = {
-        {1, 2000000000, 16}, {2, 10000000, 16}, {1, 50000000, 8}, {1, 22050, 0x7FFFFFFF},
-        {1, 22050, 24},      {0, 22050, 16},    {-1, 22050, 16},  {1, -22050, 16},
+        {1, 2000000000, 16},
+        {2, 10000000, 16},
+        {1, 50000000, 8},
+        {1, 22050, 0x7FFFFFFF},
+        {1, 22050, 24},
+        {0, 22050, 16},
+        {-1, 22050, 16},
+        {1, -22050, 16},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.channels << "ch " << c.rate << " Hz " << c.bits << " bit");
@@ -118,7 +132,14 @@ TEST(RecorderPCM, BuffersFinishAsTheClockMovesOn) {
         int done;
         size_t chunks;
     };
-    const Step steps[] = {{150, 0, 0}, {50, 1, 1}, {450, 2, 3}, {10, 0, 3}, {140, 1, 4}, {0, 0, 4}};
+    // clang-format off
+    const Step steps[] = {{150, 0, 0},
+                          {50, 1, 1},
+                          {450, 2, 3},
+                          {10, 0, 3},
+                          {140, 1, 4},
+                          {0, 0, 4}};
+    // clang-format on
     for (const Step& step : steps) {
         SCOPED_TRACE(step.milliseconds);
         clock.advance(step.milliseconds);

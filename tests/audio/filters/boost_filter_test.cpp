@@ -21,7 +21,14 @@ TEST(BoostFilter, LevelsBelowTwoMeanPassThrough) {
     struct Case {
         s32 asked, level;
     };
-    const Case cases[] = {{1, 1}, {0, 1}, {-3, 1}, {2, 2}, {4, 4}, {8, 8}};
+    // clang-format off
+    const Case cases[] = {{1, 1},
+                          {0, 1},
+                          {-3, 1},
+                          {2, 2},
+                          {4, 4},
+                          {8, 8}};
+    // clang-format on
     for (const Case& c : cases) {
         BoostFilter boost;
         boost.set_level(c.asked);
@@ -35,13 +42,30 @@ TEST(BoostFilter, GainFollowsTheCurve) {
         s32 boost, peak;
         s64 gain;
     };
+    // clang-format off
     const Row rows[] = {
-        {1, 0, 0},         {1, 100, 16384},   {1, 750, 16384},   {1, 2000, 11264},
-        {1, 30000, 16384}, {1, 32768, 16384}, {2, 1000, 16384},  {2, -1000, 16384},
-        {2, 2000, 16384},  {2, 4000, 24576},  {2, -4000, 24576}, {2, 16000, 30720},
-        {2, 32768, 16384}, {2, 0, 0},         {4, 4000, 40960},  {4, 9000, 54613},
-        {4, 32768, 16384}, {8, 1999, 16384},  {8, 5500, 89367},  {8, 32768, 16384},
+        {1, 0, 0},
+        {1, 100, 16384},
+        {1, 750, 16384},
+        {1, 2000, 11264},
+        {1, 30000, 16384},
+        {1, 32768, 16384},
+        {2, 1000, 16384},
+        {2, -1000, 16384},
+        {2, 2000, 16384},
+        {2, 4000, 24576},
+        {2, -4000, 24576},
+        {2, 16000, 30720},
+        {2, 32768, 16384},
+        {2, 0, 0},
+        {4, 4000, 40960},
+        {4, 9000, 54613},
+        {4, 32768, 16384},
+        {8, 1999, 16384},
+        {8, 5500, 89367},
+        {8, 32768, 16384},
     };
+    // clang-format on
     for (const Row& r : rows) {
         BoostFilter boost;
         boost.set_level(r.boost);
@@ -99,7 +123,12 @@ TEST(BoostFilter, LouderSineIsRaisedByTheCurve) {
         double amplitude;
         s32 expected;
     };
-    const Case cases[] = {{2, 4000, 6000}, {4, 4000, 10000}, {8, 4000, 18000}, {2, 16000, 30000}};
+    // clang-format off
+    const Case cases[] = {{2, 4000, 6000},
+                          {4, 4000, 10000},
+                          {8, 4000, 18000},
+                          {2, 16000, 30000}};
+    // clang-format on
     const size_t second = kRate;
     for (const Case& c : cases) {
         const std::vector<s16> in = sine(3 * second, c.amplitude, 220, kRate);
@@ -124,9 +153,15 @@ TEST(BoostFilter, EverySampleComesOutOnceInOrder) {
         s32 level;
         std::vector<size_t> sizes;
     };
+    // clang-format off
     const Case cases[] = {
-        {2, {2205}}, {4, {4410, 100, 7, 30000}}, {8, {441, 1}}, {4, {60000}}, {8, {1000, 3000}},
+        {2, {2205}},
+        {4, {4410, 100, 7, 30000}},
+        {8, {441, 1}},
+        {4, {60000}},
+        {8, {1000, 3000}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Output r = run(c.level, in, c.sizes);
         ASSERT_EQ(r.out.size(), in.size()) << "boost " << c.level << ", first size " << c.sizes[0];
@@ -317,8 +352,14 @@ TEST(BoostFilter, ProcessNeedsMoreThanItsLookAhead) {
     struct Case {
         s32 n, rate, bytes;
     };
+    // clang-format off
     const Case cases[] = {
-        {0, kRate, 0}, {4410, 0, 0}, {2205, kRate, 0}, {2000, kRate, 0}, {-5, kRate, 0}};
+        {0, kRate, 0},
+        {4410, 0, 0},
+        {2205, kRate, 0},
+        {2000, kRate, 0},
+        {-5, kRate, 0}};
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(boost.process(s.data(), c.n, c.rate), c.bytes) << c.n << " at " << c.rate;
     // With 200 ms a stretch settles, and the last 100 ms wait.

@@ -128,13 +128,17 @@ TEST(BlockDecoder, HandsOutPendingSamplesInRequestedAmounts) {
         std::vector<s16> samples;
         size_t pulls_so_far;
     };
+    // clang-format off
     const Step steps[] = {
-        {3, {1, 2, 3}, 1},  {2, {4, 5}, 1},  // from what is pending: no pull
-        {10, {6, 7, 8}, 1},                  // the rest of the block, not more
-        {2, {10, 11}, 3},                    // the bad chunk was skipped
-        {8, {12, 13}, 3},   {4, {}, 4},      // end of the stream
-        {4, {}, 5},                          // and it stays there
+        {3, {1, 2, 3}, 1},
+        {2, {4, 5}, 1},      // from what is pending: no pull
+        {10, {6, 7, 8}, 1},  // the rest of the block, not more
+        {2, {10, 11}, 3},    // the bad chunk was skipped
+        {8, {12, 13}, 3},
+        {4, {}, 4},          // end of the stream
+        {4, {}, 5},          // and it stays there
     };
+    // clang-format on
     for (const Step& s : steps) {
         AudioChunk out;
         decoder.get_data(out, s.max_frames);

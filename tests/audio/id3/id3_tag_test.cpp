@@ -151,7 +151,10 @@ TEST(ID3v2Tag, RenamesARecordingInPlaceOrLeavesTheFileUntouched) {
         std::wstring title;
         bool fits;
     };
-    for (const Case& c : {Case{std::wstring(1200, L'y'), false}, Case{L"Meeting é", true}}) {
+    // clang-format off
+    for (const Case& c : {Case{std::wstring(1200, L'y'), false},
+                          Case{L"Meeting é", true}}) {
+        // clang-format on
         File file(path, FILE_READ_WRITE);
         ID3v2Tag tag;
         u32 size;

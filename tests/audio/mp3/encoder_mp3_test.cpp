@@ -159,11 +159,16 @@ TEST(EncoderMP3, DropsChunksItCannotCodeWithoutTouchingWhatIsGathered) {
     FakeLame lame;
     Chain chain(lame);
     chain.encoder.on_data(bytes_chunk(1000, 1, 16, 22050));
+    // clang-format off
     const std::vector<AudioChunk> refused = {
-        bytes_chunk(400, 3, 16, 22050), bytes_chunk(400, 1, 0, 22050),
-        bytes_chunk(400, 1, 16, 0),     bytes_chunk(400, 0, 16, 22050),
-        bytes_chunk(400, 1, 24, 22050), AudioChunk(SharedBuffer(), AudioFormat{1, 16, 22050}),
+        bytes_chunk(400, 3, 16, 22050),
+        bytes_chunk(400, 1, 0, 22050),
+        bytes_chunk(400, 1, 16, 0),
+        bytes_chunk(400, 0, 16, 22050),
+        bytes_chunk(400, 1, 24, 22050),
+        AudioChunk(SharedBuffer(), AudioFormat{1, 16, 22050}),
     };
+    // clang-format on
     for (const AudioChunk& chunk : refused) chain.encoder.on_data(chunk);
     EXPECT_EQ(lame.created.size(), 1u);
     EXPECT_EQ(lame.flushes, 0);

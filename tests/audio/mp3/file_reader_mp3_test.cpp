@@ -290,7 +290,10 @@ TEST_F(FileReaderMP3Test, ConvertsBetweenSecondsAndBytesAndSeeksWithinTheFile) {
     struct Seek {
         s32 to, position;
     };
-    for (Seek s : {Seek{1000000, 41700}, Seek{-5, 0}}) {
+    // clang-format off
+    for (Seek s : {Seek{1000000, 41700},
+                   Seek{-5, 0}}) {
+        // clang-format on
         reader.seek(s.to);
         EXPECT_EQ(reader.position(), s.position) << s.to;
     }

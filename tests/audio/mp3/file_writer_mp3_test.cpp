@@ -97,7 +97,12 @@ TEST_F(FileWriterMP3Test, GathersSmallChunksIntoWritesOfAtMostTheBufferSize) {
 
 TEST_F(FileWriterMP3Test, WritesAChunkLargerThanTheBufferStraightThrough) {
     FileWriterMP3& w = make(false);
-    std::vector<Mp3Chunk> chunks = {coded(300, 1), coded(300, 2), coded(20000, 3), coded(300, 4)};
+    // clang-format off
+    std::vector<Mp3Chunk> chunks = {coded(300, 1),
+                                    coded(300, 2),
+                                    coded(20000, 3),
+                                    coded(300, 4)};
+    // clang-format on
     for (const Mp3Chunk& c : chunks) w.on_data(c);
     EXPECT_EQ(writes, (std::vector<u32>{600, 20000}));
     EXPECT_TRUE(w.finish());

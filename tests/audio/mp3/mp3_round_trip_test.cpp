@@ -118,10 +118,18 @@ TEST(CreateMp3Encoder, KeepsEveryMp3RateAndResamplesOthers) {
     struct Case {
         s32 rate, channels, kbps, out_rate;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {22050, 1, 32, 22050},  {44100, 1, 32, 44100}, {44100, 1, 64, 44100}, {44100, 1, 96, 44100},
-        {48000, 2, 320, 48000}, {8000, 1, 16, 8000},   {96000, 1, 64, 48000}, {7000, 1, 16, 8000},
+        {22050, 1, 32, 22050},
+        {44100, 1, 32, 44100},
+        {44100, 1, 64, 44100},
+        {44100, 1, 96, 44100},
+        {48000, 2, 320, 48000},
+        {8000, 1, 16, 8000},
+        {96000, 1, 64, 48000},
+        {7000, 1, 16, 8000},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz " << c.kbps << " kbit/s");
         lame_global_struct* lame = create_mp3_encoder(c.rate, c.channels, c.kbps);

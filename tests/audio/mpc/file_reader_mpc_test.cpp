@@ -25,10 +25,20 @@ TEST(MpcSampleConversion, ScalesAndClampsToSixteenBits) {
         float sample;
         s16 out;
     };
-    const Case cases[] = {{0.0f, 0},         {0.5f, 16384},       {-0.5f, -16384},
-                          {1.0f, 32767},     {-1.0f, -32768},     {3.0f, 32767},
-                          {-3.0f, -32768},   {1e30f, 32767},      {-1e30f, -32768},
-                          {1.0f / 32768, 1}, {-1.0f / 32768, -1}, {__builtin_nanf(""), -32768}};
+    // clang-format off
+    const Case cases[] = {{0.0f, 0},
+                          {0.5f, 16384},
+                          {-0.5f, -16384},
+                          {1.0f, 32767},
+                          {-1.0f, -32768},
+                          {3.0f, 32767},
+                          {-3.0f, -32768},
+                          {1e30f, 32767},
+                          {-1e30f, -32768},
+                          {1.0f / 32768, 1},
+                          {-1.0f / 32768, -1},
+                          {__builtin_nanf(""), -32768}};
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(mpc_sample_to_s16(c.sample), c.out) << c.sample;
 }
 
@@ -93,7 +103,11 @@ TEST_F(FileReaderMPCTest, SeeksAreClampedAndDropWhatWasDecoded) {
     struct Case {
         s32 to, position;
     };
-    for (Case c : {Case{-100, 0}, Case{length + 1000, length}, Case{44100, 44100}}) {
+    // clang-format off
+    for (Case c : {Case{-100, 0},
+                   Case{length + 1000, length},
+                   Case{44100, 44100}}) {
+        // clang-format on
         AudioChunk out;
         reader.get_data(out, 10);  // leaves most of a frame pending
         reader.seek(c.to);

@@ -86,9 +86,14 @@ TEST_F(OpenPlaySessionTest, ASeekIntoTheSecondHalfPlaysTheSecondToneAtOnce) {
         s32 rate;
         s32 piece;  // samples of one pull before the seek
     };
-    const Case cases[] = {{"tones_44100.mp3", 44100, 4096},     {"tones_44100.ogg", 44100, 4096},
-                          {"tones_44100.mpc", 44100, 4096},     {"tones_pcm_8000.wav", 8000, 1024},
-                          {"tones_adpcm_8000.wav", 8000, 1024}, {"tones_gsm_8000.wav", 8000, 1024}};
+    // clang-format off
+    const Case cases[] = {{"tones_44100.mp3", 44100, 4096},
+                          {"tones_44100.ogg", 44100, 4096},
+                          {"tones_44100.mpc", 44100, 4096},
+                          {"tones_pcm_8000.wav", 8000, 1024},
+                          {"tones_adpcm_8000.wav", 8000, 1024},
+                          {"tones_gsm_8000.wav", 8000, 1024}};
+    // clang-format on
     for (const Case& c : cases) {
         const char* name = c.name;
         const s32 rate = c.rate;

@@ -27,9 +27,17 @@ TEST(RecordSession, OnlyTheFourRecordedFormatsMakeASession) {
         std::wstring name;
         bool made;
     };
-    const Case cases[] = {{L"mp3", true},     {L"PCM", true},  {L"ADPCM", true},
-                          {L"GSM", true},     {L"MP3", false}, {L"", false},
-                          {L"Vorbis", false}, {L"MPC", false}, {L"pcm", false}};
+    // clang-format off
+    const Case cases[] = {{L"mp3", true},
+                          {L"PCM", true},
+                          {L"ADPCM", true},
+                          {L"GSM", true},
+                          {L"MP3", false},
+                          {L"", false},
+                          {L"Vorbis", false},
+                          {L"MPC", false},
+                          {L"pcm", false}};
+    // clang-format on
     int n = 0;
     // Each its own file: a file being written is not opened a second time.
     auto path = [&n] { return L"\\My Documents\\x" + std::to_wstring(n++); };

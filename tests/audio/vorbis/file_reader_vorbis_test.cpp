@@ -79,8 +79,12 @@ TEST_F(FileReaderVorbisTest, SeeksAreClamped) {
     struct Case {
         s32 to, position;
     };
+    // clang-format off
     for (Case c :
-         {Case{-100, 0}, Case{reader.length() + 1000, reader.length()}, Case{44100, 44100}}) {
+         {Case{-100, 0},
+          Case{reader.length() + 1000, reader.length()},
+          Case{44100, 44100}}) {
+        // clang-format on
         reader.seek(c.to);
         EXPECT_EQ(reader.position(), c.position) << c.to;
     }

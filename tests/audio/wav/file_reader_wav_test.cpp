@@ -138,8 +138,14 @@ TEST_F(FileReaderWAVTest, PcmSeeksToWholeFramesWithinTheData) {
         s32 to;
         s32 position;
     };
-    const Case cases[] = {{1003, 1000},   {-5, 0}, {4000, 4000},
-                          {999999, 4000}, {2, 0},  {3999, 3996}};
+    // clang-format off
+    const Case cases[] = {{1003, 1000},
+                          {-5, 0},
+                          {4000, 4000},
+                          {999999, 4000},
+                          {2, 0},
+                          {3999, 3996}};
+    // clang-format on
     for (const Case& c : cases) {
         reader.seek(c.to);
         EXPECT_EQ(reader.position(), c.position) << c.to;
@@ -324,7 +330,13 @@ TEST_F(FileReaderWAVTest, BlockReadersSeekWithinZeroToTheLength) {
         s32 position;
         u8 first;  // the first byte then read (counting bytes: the block's offset)
     };
-    const Case cases[] = {{3, 3, u8(3 * 256)}, {-3, 0, 0}, {99, 5, 0}, {5, 5, 0}, {1, 1, u8(256)}};
+    // clang-format off
+    const Case cases[] = {{3, 3, u8(3 * 256)},
+                          {-3, 0, 0},
+                          {99, 5, 0},
+                          {5, 5, 0},
+                          {1, 1, u8(256)}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         reader.seek(c.to);

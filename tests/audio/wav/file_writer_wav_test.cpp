@@ -201,8 +201,12 @@ TEST_F(FileWriterWAVTest, AppendingSetsTheSampleCountFromTheBlocksInTheFile) {
         const char* name;
         u32 fact;
     };
+    // clang-format off
     const Case cases[] = {
-        {"partly filled last block", 2300}, {"never written", 0}, {"too high", 9000}};
+        {"partly filled last block", 2300},
+        {"never written", 0},
+        {"too high", 9000}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {

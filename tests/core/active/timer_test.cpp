@@ -146,8 +146,12 @@ TEST_F(TimerTest, LongDelaysStillFire) {
         u32 ms;
     };
     // 10,000 s is where an in-band "no timer" mark of 10,000,000 ms would begin.
+    // clang-format off
     for (const Case& c :
-         std::vector<Case>{{9999.999, 9999999}, {10000, 10000000}, {86400, 86400000}}) {
+         std::vector<Case>{{9999.999, 9999999},
+                           {10000, 10000000},
+                           {86400, 86400000}}) {
+        // clang-format on
         SCOPED_TRACE(c.seconds);
         recorder_.fired.clear();
         Timer& t = make("long");

@@ -50,10 +50,16 @@ TEST(SharedBuffer, SubRangesAddOffsetsAndAreClampedToTheirSource) {
     };
     SharedBuffer whole = from("0123456789");
     SharedBuffer inner(whole, 2, 6);  // "234567"
+    // clang-format off
     const Case cases[] = {
-        {1, 2, "34"}, {0, 6, "234567"}, {4, 100, "67"},
-        {6, 1, ""},   {50, 5, ""},      {0xFFFFFFFFu, 0xFFFFFFFFu, ""},
+        {1, 2, "34"},
+        {0, 6, "234567"},
+        {4, 100, "67"},
+        {6, 1, ""},
+        {50, 5, ""},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(text_of(SharedBuffer(inner, c.offset, c.size)), c.expected)
             << c.offset << "+" << c.size;
@@ -67,10 +73,15 @@ TEST(SharedBuffer, CopyFromFitsTheRoomAndStopsAtTheEnd) {
         u32 copied;
         std::string result;
     };
+    // clang-format off
     const Case cases[] = {
-        {0, "xy", 2, "xycdef"},    {4, "xyz", 2, "abcdxy"}, {6, "xyz", 0, "abcdef"},
-        {100, "xyz", 0, "abcdef"}, {2, "", 0, "abcdef"},
+        {0, "xy", 2, "xycdef"},
+        {4, "xyz", 2, "abcdxy"},
+        {6, "xyz", 0, "abcdef"},
+        {100, "xyz", 0, "abcdef"},
+        {2, "", 0, "abcdef"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SharedBuffer target = from("abcdef");
         SharedBuffer other = target;  // shared: the copy must not show the writes

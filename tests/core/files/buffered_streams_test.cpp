@@ -21,11 +21,15 @@ TEST(BufferedReader, ReadsInWholeBuffersAndStopsAtTheEnd) {
         std::vector<u32> got;
         std::vector<u32> source_reads;  // every refill asks for the whole buffer
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {10, {3, 3}, {3, 3}, {4, 4}}, {10, {25}, {10}, {4, 4, 4, 4}},
-        {10, {0}, {0}, {}},           {8, {4, 4, 1}, {4, 4, 0}, {4, 4, 4}},
+        {10, {3, 3}, {3, 3}, {4, 4}},
+        {10, {25}, {10}, {4, 4, 4, 4}},
+        {10, {0}, {0}, {}},
+        {8, {4, 4, 1}, {4, 4, 0}, {4, 4, 4}},
         {0, {5}, {0}, {4}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         test::MemoryStream source(digits(c.source));
         BufferedReader reader(&source, 4);

@@ -133,10 +133,15 @@ struct NarrowCase {
 };
 
 TEST(Conversions, WideToNarrowIsLatin1) {
+    // clang-format off
     const NarrowCase cases[] = {
-        {L"Hello", true, "Hello"}, {L"caf\xE9", true, "caf\xE9"}, {L"", true, ""},
-        {L"\x416", false, "old"},  {L"ok\x20AC", false, "old"},
+        {L"Hello", true, "Hello"},
+        {L"caf\xE9", true, "caf\xE9"},
+        {L"", true, ""},
+        {L"\x416", false, "old"},
+        {L"ok\x20AC", false, "old"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string out = "old";
         EXPECT_EQ(os::wide_chars_to_narrow(c.wide.data(), static_cast<u32>(c.wide.size()), out),

@@ -42,9 +42,15 @@ TEST(DateTimeTest, SetTimeTakesTheFractionAsMilliseconds) {
         double seconds;
         int second, ms;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {5.25, 5, 250}, {0.0, 0, 0}, {59.999, 59, 999}, {7.1, 7, 100}, {12.0005, 12, 0},
+        {5.25, 5, 250},
+        {0.0, 0, 0},
+        {59.999, 59, 999},
+        {7.1, 7, 100},
+        {12.0005, 12, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         DateTime t(fields(2026, 3, 4));
         EXPECT_TRUE(t.set_time(12, 30, c.seconds));
@@ -72,11 +78,19 @@ TEST(DateTimeTest, FieldsSurviveTheConstructor) {
 }
 
 TEST(DateTimeTest, ImpossibleFieldsKeepTheLastValidFileTime) {
+    // clang-format off
     const std::vector<SystemTime> impossible = {
-        fields(2026, 13, 1),    fields(2026, 4, 31),       fields(2025, 2, 29),
-        fields(1600, 12, 31),   fields(2026, 0, 10),       fields(2026, 5, 0),
-        fields(2026, 5, 5, 24), fields(2026, 5, 5, 1, 60), fields(2026, 5, 5, 1, 1, 60),
+        fields(2026, 13, 1),
+        fields(2026, 4, 31),
+        fields(2025, 2, 29),
+        fields(1600, 12, 31),
+        fields(2026, 0, 10),
+        fields(2026, 5, 0),
+        fields(2026, 5, 5, 24),
+        fields(2026, 5, 5, 1, 60),
+        fields(2026, 5, 5, 1, 1, 60),
     };
+    // clang-format on
     for (const SystemTime& f : impossible) {
         // The date is set before the time of day: a valid date alone counts.
         u64 expected = 0;

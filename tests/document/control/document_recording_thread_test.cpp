@@ -47,7 +47,10 @@ TEST_F(DocumentRecording, ASineGoesWholeIntoATaggedMp3AndTheListAndTheSettings) 
     struct Case {
         const char* boost;
     };
-    for (Case c : {Case{"BoostOff"}, Case{"Boost2"}}) {
+    // clang-format off
+    for (Case c : {Case{"BoostOff"},
+                   Case{"Boost2"}}) {
+        // clang-format on
         SCOPED_TRACE(c.boost);
         std::wstring boost = platform::from_utf8(c.boost);
         EXPECT_TRUE(os::reg_set_string(settings::key(), settings::boost, boost));

@@ -59,10 +59,17 @@ TEST_F(FileNames, NoNameMakesAHiddenFile) {
     struct Case {
         std::wstring name, file;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {L".", L" .mp3"}, {L"...", L"   .mp3"},         {L". .", L"  ..mp3"},   {L"  ", L"  .mp3"},
-        {L"", L" .mp3"},  {L".bashrc", L" bashrc.mp3"}, {L"a.b.", L"a.b..mp3"},
+        {L".", L" .mp3"},
+        {L"...", L"   .mp3"},
+        {L". .", L"  ..mp3"},
+        {L"  ", L"  .mp3"},
+        {L"", L" .mp3"},
+        {L".bashrc", L" bashrc.mp3"},
+        {L"a.b.", L"a.b..mp3"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::wstring path = make_file_name(L"\\My Documents\\R", c.name, L"mp3");
         EXPECT_EQ(path, L"\\My Documents\\R\\" + c.file);
@@ -103,11 +110,20 @@ TEST_F(FileNames, ALongCyrillicNameStillMakesAFile) {
 }
 
 TEST(FileNamesText, AudioFiles) {
+    // clang-format off
     const std::vector<std::pair<std::wstring, bool>> cases = {
-        {L"X.MP3", true},  {L"x.Wav", true}, {L"\\a\\b.mp3", true}, {L"x.mp4", false},
-        {L"mp3", false},   {L".mp", false},  {L".mp3", true},       {L"", false},
-        {L"x.ogg", false}, {L"xmp3", false},
+        {L"X.MP3", true},
+        {L"x.Wav", true},
+        {L"\\a\\b.mp3", true},
+        {L"x.mp4", false},
+        {L"mp3", false},
+        {L".mp", false},
+        {L".mp3", true},
+        {L"", false},
+        {L"x.ogg", false},
+        {L"xmp3", false},
     };
+    // clang-format on
     for (const auto& [path, audio] : cases)
         EXPECT_EQ(is_audio_file(path), audio) << std::string(path.begin(), path.end());
 }

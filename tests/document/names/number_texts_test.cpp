@@ -9,9 +9,17 @@
 namespace {
 
 TEST(NumberTexts, TwoDigits) {
+    // clang-format off
     const std::vector<std::pair<int, std::wstring>> cases = {
-        {0, L"00"}, {5, L"05"}, {42, L"42"}, {123, L"23"}, {-5, L"-5"}, {-42, L"42"}, {100, L"00"},
+        {0, L"00"},
+        {5, L"05"},
+        {42, L"42"},
+        {123, L"23"},
+        {-5, L"-5"},
+        {-42, L"42"},
+        {100, L"00"},
     };
+    // clang-format on
     for (const auto& [n, text] : cases) EXPECT_EQ(two_digits(n), text) << n;
 }
 

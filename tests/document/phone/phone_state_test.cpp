@@ -121,7 +121,12 @@ TEST(PhoneState, SpeakerValue) {
         std::optional<u32> value;
         bool on;
     };
-    const std::vector<Case> cases = {{{}, false}, {0u, false}, {1u, true}, {7u, true}};
+    // clang-format off
+    const std::vector<Case> cases = {{{}, false},
+                                     {0u, false},
+                                     {1u, true},
+                                     {7u, true}};
+    // clang-format on
     for (const Case& c : cases) {
         test::TempDevice device;
         if (c.value) {

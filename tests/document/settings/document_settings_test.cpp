@@ -128,10 +128,17 @@ TEST_F(Settings, AreReadFromTheSeededRegistryAndSavedBackWithTheirTypes) {
 }
 
 TEST(QualityPresets, GainStepsAndPresetsCompareExactly) {
+    // clang-format off
     const std::vector<std::pair<std::wstring, s32>> gains = {
-        {L"BoostOff", 1}, {L"Boost1", 2}, {L"Boost2", 4}, {L"Boost3", 8},
-        {L"boost2", 1},   {L"", 1},       {L"Boost4", 1},
+        {L"BoostOff", 1},
+        {L"Boost1", 2},
+        {L"Boost2", 4},
+        {L"Boost3", 8},
+        {L"boost2", 1},
+        {L"", 1},
+        {L"Boost4", 1},
     };
+    // clang-format on
     for (const auto& [name, gain] : gains) EXPECT_EQ(boost_gain(name), gain);
     EXPECT_EQ(quality_preset(L"Mp3High").bitrate, 96000);
     EXPECT_EQ(quality_preset(L"Mp3High").rate, 44100);

@@ -255,7 +255,10 @@ TEST_F(ShareRuleTest, AWriterInAnotherProcessHoldsTheFileUntilItClosesOrIsKilled
         const char* name;
         bool killed;  // else the child closes the file itself
     };
-    for (Case c : {Case{"closed", false}, Case{"killed", true}}) {
+    // clang-format off
+    for (Case c : {Case{"closed", false},
+                   Case{"killed", true}}) {
+        // clang-format on
         SCOPED_TRACE(c.name);
         fresh_file();
         ChildWriter child;

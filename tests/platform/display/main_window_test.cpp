@@ -119,18 +119,27 @@ TEST_F(MainWindowTest, CaptureReleasedOrTakenAwayPostsCaptureChanged) {
 }
 
 TEST_F(MainWindowTest, KeysBecomeVirtualKeysWithTheRepeatBit) {
+    // clang-format off
     struct Case {
         SDL_Keycode key;
         unsigned vk;
     } cases[] = {
-        {SDLK_a, 'A'},        {SDLK_7, '7'},
-        {SDLK_F1, VK_F1},     {SDLK_F2, VK_F2},
-        {SDLK_F3, VK_F3},     {SDLK_F4, VK_F4},
-        {SDLK_F6, VK_F6},     {SDLK_F7, VK_F7},
-        {SDLK_F8, VK_F8},     {SDLK_F9, VK_F9},
-        {SDLK_LEFT, VK_LEFT}, {SDLK_DOWN, VK_DOWN},
-        {SDLK_KP_5, '5'},     {SDLK_KP_MULTIPLY, VK_F8},
+        {SDLK_a, 'A'},
+        {SDLK_7, '7'},
+        {SDLK_F1, VK_F1},
+        {SDLK_F2, VK_F2},
+        {SDLK_F3, VK_F3},
+        {SDLK_F4, VK_F4},
+        {SDLK_F6, VK_F6},
+        {SDLK_F7, VK_F7},
+        {SDLK_F8, VK_F8},
+        {SDLK_F9, VK_F9},
+        {SDLK_LEFT, VK_LEFT},
+        {SDLK_DOWN, VK_DOWN},
+        {SDLK_KP_5, '5'},
+        {SDLK_KP_MULTIPLY, VK_F8},
     };
+    // clang-format on
     for (const Case& c : cases) {
         push_key(SDL_KEYDOWN, c.key);
         push_key(SDL_KEYDOWN, c.key, true);
@@ -151,15 +160,19 @@ TEST_F(MainWindowTest, KeysBecomeVirtualKeysWithTheRepeatBit) {
 TEST_F(MainWindowTest, ButtonKeysRunTheBoundCommandAndReachNoWindow) {
     test::TempDevice device;
     test::write_host_file(device.host("Program Files/Vellomir/Vellomir.exe"), "a program");
+    // clang-format off
     const struct Case {
         SDL_Keycode key;
         Uint16 mod;
         const wchar_t* sub_key;
     } cases[] = {
-        {SDLK_F1, KMOD_LCTRL, L"40C1"}, {SDLK_F2, KMOD_RCTRL, L"40C2"},
-        {SDLK_F3, KMOD_LCTRL, L"40C3"}, {SDLK_F4, KMOD_LCTRL, L"40C4"},
+        {SDLK_F1, KMOD_LCTRL, L"40C1"},
+        {SDLK_F2, KMOD_RCTRL, L"40C2"},
+        {SDLK_F3, KMOD_LCTRL, L"40C3"},
+        {SDLK_F4, KMOD_LCTRL, L"40C4"},
         {SDLK_F5, 0, L"40C5"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::to_utf8(c.sub_key));
         ASSERT_TRUE(RegistryStore::instance().set_value(

@@ -117,10 +117,15 @@ TEST(TextLayout, TextSizeBreaksOnlyAtLineEnds) {
         std::wstring text;
         int width, height;
     };
+    // clang-format off
     const Case cases[] = {
-        {L"", 0, 10},        {L"abc", 18, 10}, {L"a b c", 30, 10}, {L"ab\r\nabcd\nc", 24, 30},
+        {L"", 0, 10},
+        {L"abc", 18, 10},
+        {L"a b c", 30, 10},
+        {L"ab\r\nabcd\nc", 24, 30},
         {L"ab\r\n", 12, 20},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const platform::TextSize s = platform::text_size(font, c.text);
         EXPECT_EQ(s.width, c.width) << c.text.size();

@@ -156,7 +156,11 @@ TEST(WaveBackend, UnknownBackendOrMissingFileFailsToOpen) {
         const char* backend;
         const char* input;
     };
-    for (Case c : {Case{"pigeon", ""}, Case{"file", ""}, Case{"file", "missing.wav"}}) {
+    // clang-format off
+    for (Case c : {Case{"pigeon", ""},
+                   Case{"file", ""},
+                   Case{"file", "missing.wav"}}) {
+        // clang-format on
         SCOPED_TRACE(c.backend);
         platform::WaveBackendConfig config;
         config.backend = c.backend;

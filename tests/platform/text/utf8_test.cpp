@@ -12,12 +12,15 @@ TEST(Utf8, RoundTripAndInvalidBytes) {
         std::string bytes;
         std::wstring text;
     };
+    // clang-format off
     const Case cases[] = {
-        {"\xFF", L"\xFFFD"},         {"a\xC3", L"a\xFFFD"},  // cut short
-        {"\xC0\xAF", L"\xFFFD"},                             // over-long form
-        {"\xED\xA0\x80", L"\xFFFD"},                         // an encoded surrogate
+        {"\xFF", L"\xFFFD"},
+        {"a\xC3", L"a\xFFFD"},        // cut short
+        {"\xC0\xAF", L"\xFFFD"},      // over-long form
+        {"\xED\xA0\x80", L"\xFFFD"},  // an encoded surrogate
         {"\xE2\x82x", L"\xFFFDx"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(platform::from_utf8(c.bytes), c.text);
 }
 

@@ -74,11 +74,21 @@ TEST(CivilTimeTest, ValidDates) {
         int y, m, d;
         bool valid;
     };
+    // clang-format off
     const Case cases[] = {
-        {2026, 4, 30, true}, {2026, 4, 31, false},  {2024, 2, 29, true},   {2100, 2, 29, false},
-        {2000, 2, 29, true}, {2026, 13, 1, false},  {2026, 0, 1, false},   {2026, 1, 0, false},
-        {1601, 1, 1, true},  {1600, 12, 31, false}, {30827, 12, 31, true},
+        {2026, 4, 30, true},
+        {2026, 4, 31, false},
+        {2024, 2, 29, true},
+        {2100, 2, 29, false},
+        {2000, 2, 29, true},
+        {2026, 13, 1, false},
+        {2026, 0, 1, false},
+        {2026, 1, 0, false},
+        {1601, 1, 1, true},
+        {1600, 12, 31, false},
+        {30827, 12, 31, true},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(platform::is_valid_date(c.y, c.m, c.d), c.valid)
             << c.y << "-" << c.m << "-" << c.d;

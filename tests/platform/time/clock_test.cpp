@@ -76,7 +76,11 @@ TEST(ClockTest, HostFileTimesBecomeLocalFileTimes) {
         const char* zone;
         std::int64_t offset_seconds;
     };
-    const Case cases[] = {{"UTC0", 0}, {"EST5", -5 * 3600}, {"IST-5:30", 5 * 3600 + 1800}};
+    // clang-format off
+    const Case cases[] = {{"UTC0", 0},
+                          {"EST5", -5 * 3600},
+                          {"IST-5:30", 5 * 3600 + 1800}};
+    // clang-format on
     for (const Case& c : cases) {
         TimeZone zone(c.zone);
         std::uint64_t local = 0;

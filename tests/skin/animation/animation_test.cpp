@@ -158,8 +158,13 @@ TEST(Animation, SlidesPushFromOutAcrossTheClip) {
         const char* kind;
         Point to_offset;
     };
+    // clang-format off
     const Case cases[] = {
-        {"right", {18, 0}}, {"bottom", {0, 24}}, {"left", {-18, 0}}, {"top", {0, -24}}};
+        {"right", {18, 0}},
+        {"bottom", {0, 24}},
+        {"left", {-18, 0}},
+        {"top", {0, -24}}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         std::unique_ptr<Animation> a = at(c.kind, 0.25, {24, 32});
@@ -207,11 +212,16 @@ TEST(Animation, Goldens) {
         double t;
         u64 hash;
     };
+    // clang-format off
     const Case cases[] = {
-        {"scale", 0.3, 534298451828412867ull},  {"pop", 0.5, 6364221710560755548ull},
-        {"right", 0.6, 9107686286835967496ull}, {"top", 0.4, 883626213446443731ull},
-        {"flip", 0.25, 8347487262444120587ull}, {"flip", 0.75, 12177054049671937557ull},
+        {"scale", 0.3, 534298451828412867ull},
+        {"pop", 0.5, 6364221710560755548ull},
+        {"right", 0.6, 9107686286835967496ull},
+        {"top", 0.4, 883626213446443731ull},
+        {"flip", 0.25, 8347487262444120587ull},
+        {"flip", 0.75, 12177054049671937557ull},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         SCOPED_TRACE(c.t);
@@ -258,7 +268,12 @@ TEST(Animation, FlipStaysInsideTheTargetAndItsClip) {
 }
 
 TEST(Animation, FlipOfTooSmallAPictureDrawsNothing) {
-    for (Point size : {Point{240, 1}, Point{1, 320}, Point{1, 1}, Point{0, 0}})
+    // clang-format off
+    for (Point size : {Point{240, 1},
+                       Point{1, 320},
+                       Point{1, 1},
+                       Point{0, 0}})
+        // clang-format on
         for (double t : {0.0, 0.3, 0.5, 1.0}) {
             SCOPED_TRACE(size.x);
             SCOPED_TRACE(size.y);

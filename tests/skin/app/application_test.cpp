@@ -69,10 +69,16 @@ class ShellTest : public ::testing::Test {
 TEST_F(ShellTest, FrameTimeIsTheGapClamped) {
     app_.enter_display_mode(0);
     ASSERT_NE(app_.window().display(), nullptr);
+    // clang-format off
     const struct {
         unsigned gap_ms;
         double dt;
-    } rows[] = {{0, 0.001}, {1, 0.001}, {40, 0.04}, {100, 0.1}, {250, 0.1}};
+    } rows[] = {{0, 0.001},
+                {1, 0.001},
+                {40, 0.04},
+                {100, 0.1},
+                {250, 0.1}};
+    // clang-format on
     app_.window().tick(false);
     for (const auto& row : rows) {
         clock_.advance(row.gap_ms);
@@ -87,12 +93,15 @@ TEST_F(ShellTest, FrameTimeIsTheGapClamped) {
 }
 
 TEST_F(ShellTest, StylusReachesTheTopFormWithTheLostCaptureCancelled) {
+    // clang-format off
     const struct {
         const char* name;
         bool lift;
         int x, y;
         bool cancelled;
-    } rows[] = {{"lifted", true, 30, 40, false}, {"capture lost", false, -1000000, -1000000, true}};
+    } rows[] = {{"lifted", true, 30, 40, false},
+                {"capture lost", false, -1000000, -1000000, true}};
+    // clang-format on
     for (const auto& row : rows) {
         form_.touches.clear();
         post(WM_LBUTTONDOWN, 0, pack_point(10, 20));

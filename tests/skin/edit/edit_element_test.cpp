@@ -217,13 +217,21 @@ TEST(EditElement, TakingTheFocusPutsTheCaretAtTheEndAndTheEditFirst) {
 }
 
 TEST(EditElement, TouchTakesTheFocusThenPlacesTheCaret) {
+    // clang-format off
     const struct {
         int x;
         Caret caret;
     } cases[] = {
-        {0, {0, -1}}, {1, {0, -1}}, {2, {0, 0}}, {5, {0, 1}},
-        {6, {0, 2}},  {8, {1, 0}},  {9, {1, 0}}, {30, {0, 0}},  // beyond the text: the end
+        {0, {0, -1}},
+        {1, {0, -1}},
+        {2, {0, 0}},
+        {5, {0, 1}},
+        {6, {0, 2}},
+        {8, {1, 0}},
+        {9, {1, 0}},
+        {30, {0, 0}},  // beyond the text: the end
     };
+    // clang-format on
     for (const auto& c : cases) {
         EditFixture f;
         f.edit->set_text(L"ab cd");
@@ -246,12 +254,19 @@ TEST(EditElement, TouchTakesTheFocusThenPlacesTheCaret) {
 // in 40 start at 14): a tap counts from where the text is, not from the
 // element's left edge.
 TEST(EditElement, TouchOnACentredLinePlacesTheCaretWhereTheTextIs) {
+    // clang-format off
     const struct {
         int x;
         Caret caret;
     } cases[] = {
-        {10, {0, -1}}, {15, {0, -1}}, {16, {0, 0}}, {19, {0, 1}}, {24, {0, 4}}, {27, {0, 5}},
+        {10, {0, -1}},
+        {15, {0, -1}},
+        {16, {0, 0}},
+        {19, {0, 1}},
+        {24, {0, 4}},
+        {27, {0, 5}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EditFixture f;
         f.style(HALIGN_CENTER, false);
@@ -317,14 +332,20 @@ TEST(EditElement, CaretBlinksOnceASecondAndShowsAfterAKey) {
     EXPECT_EQ(f.edit->caret_phase(), 1.0) << "not focused: hidden";
     f.edit->take_focus();
     f.key(KEY_LEFT);
+    // clang-format off
     const struct {
         double dt;
         double phase;
         bool shown;
     } steps[] = {
-        {0.25, 0.25, true}, {0.2, 0.45, true}, {0.1, 0.55, false},
-        {0.4, 0.95, false}, {0.1, 0.0, true},  {0.3, 0.3, true},
+        {0.25, 0.25, true},
+        {0.2, 0.45, true},
+        {0.1, 0.55, false},
+        {0.4, 0.95, false},
+        {0.1, 0.0, true},
+        {0.3, 0.3, true},
     };
+    // clang-format on
     for (const auto& s : steps) {
         f.edit->update(s.dt);
         EXPECT_NEAR(f.edit->caret_phase(), s.phase, 1e-9);

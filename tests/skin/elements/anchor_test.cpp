@@ -56,14 +56,22 @@ TEST(Anchor, ParseAcceptsOnlyTheSevenWholeNames) {
         bool ok;
         int mode;
     };
+    // clang-format off
     const Case cases[] = {
-        {L"MIN_SIDE", true, 0},         {L"BOTH_SIDE", true, 1},
-        {L"MAX_SIDE", true, 2},         {L"RATIO", true, 3},
-        {L"CENTER", true, 4},           {L"MIN_SIDE_NO_SIZE", true, 5},
-        {L"MAX_SIDE_NO_SIZE", true, 6}, {L"", false, 0},
-        {L"center", false, 0},          {L"CENTER ", false, 0},
-        {L"MIN_SIDE_NO", false, 0},     {L"MAX_SIDE_NO_SIZE_", false, 0},
+        {L"MIN_SIDE", true, 0},
+        {L"BOTH_SIDE", true, 1},
+        {L"MAX_SIDE", true, 2},
+        {L"RATIO", true, 3},
+        {L"CENTER", true, 4},
+        {L"MIN_SIDE_NO_SIZE", true, 5},
+        {L"MAX_SIDE_NO_SIZE", true, 6},
+        {L"", false, 0},
+        {L"center", false, 0},
+        {L"CENTER ", false, 0},
+        {L"MIN_SIDE_NO", false, 0},
+        {L"MAX_SIDE_NO_SIZE_", false, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         int out = 77;
         EXPECT_EQ(parse_anchor_mode(out, c.text.data(), c.text.data() + c.text.size()), c.ok)

@@ -36,10 +36,15 @@ TEST(ColorElement, PaintsItsRectangleInRgb565) {
         Color colour;
         u16 expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {{255, 128, 64, 255}, 0xFC08}, {{0, 0, 0, 255}, 0x0000}, {{255, 255, 255, 0}, 0xFFFF},
-        {{7, 3, 7, 255}, 0x0000},      {{8, 4, 8, 255}, 0x0821},
+        {{255, 128, 64, 255}, 0xFC08},
+        {{0, 0, 0, 255}, 0x0000},
+        {{255, 255, 255, 0}, 0xFFFF},
+        {{7, 3, 7, 255}, 0x0000},
+        {{8, 4, 8, 255}, 0x0821},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ColorFixture f;
         f.element->set_color(c.colour);

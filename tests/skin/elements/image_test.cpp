@@ -20,8 +20,16 @@ TEST(Image, AlphaChoosesTheOperator) {
         int alpha;
         int shared;  // -1: the plain copy
     };
-    const Case cases[] = {{-1, -1}, {0, 0},   {63, 0},  {64, 1},
-                          {130, 2}, {255, 3}, {300, 4}, {-5, 0}};
+    // clang-format off
+    const Case cases[] = {{-1, -1},
+                          {0, 0},
+                          {63, 0},
+                          {64, 1},
+                          {130, 2},
+                          {255, 3},
+                          {300, 4},
+                          {-5, 0}};
+    // clang-format on
     for (const Case& c : cases) {
         Form form;
         Image* image = new Image(&form);

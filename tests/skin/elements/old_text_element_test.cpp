@@ -79,11 +79,21 @@ TEST(OldTextElement, AlignmentNamesAreExactAndDefaultToTheCentre) {
         const wchar_t* name;
         int halign, valign;
     };
+    // clang-format off
     const Case cases[] = {
-        {L"LEFT", 0, 1}, {L"CENTER", 1, 1},  {L"RIGHT", 2, 1},  {L"JUSTIFY", 3, 1},
-        {L"TOP", 1, 0},  {L"VCENTER", 1, 1}, {L"BOTTOM", 1, 2}, {L"left", 1, 1},
-        {L"", 1, 1},     {L"Right", 1, 1},   {L"bottom", 1, 1},
+        {L"LEFT", 0, 1},
+        {L"CENTER", 1, 1},
+        {L"RIGHT", 2, 1},
+        {L"JUSTIFY", 3, 1},
+        {L"TOP", 1, 0},
+        {L"VCENTER", 1, 1},
+        {L"BOTTOM", 1, 2},
+        {L"left", 1, 1},
+        {L"", 1, 1},
+        {L"Right", 1, 1},
+        {L"bottom", 1, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(parse_halign(c.name), c.halign) << std::wstring(c.name).size();
         EXPECT_EQ(parse_valign(c.name), c.valign) << std::wstring(c.name).size();

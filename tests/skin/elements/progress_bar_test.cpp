@@ -82,7 +82,14 @@ TEST(ProgressBar, ValuesAreClampedAndNaNIsNothing) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{0.5, 0.5}, {1.7, 1.0}, {-3, 0.0}, {nan, 0.0}, {inf, 1.0}, {-inf, 0.0}};
+    // clang-format off
+    const Case cases[] = {{0.5, 0.5},
+                          {1.7, 1.0},
+                          {-3, 0.0},
+                          {nan, 0.0},
+                          {inf, 1.0},
+                          {-inf, 0.0}};
+    // clang-format on
     for (const Case& c : cases) {
         BarFixture f(MIN_SIDE, BOTH_SIDE, {0, 0}, {0, 0});
         f.bar->set_value(0.3);

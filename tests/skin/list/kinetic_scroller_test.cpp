@@ -71,7 +71,12 @@ TEST(KineticScroller, FrictionSlowsAFlingAndTheEndsPullAndSpringBack) {
 }
 
 TEST(KineticScroller, AFlingIsLimitedEitherWay) {
-    const double cases[][2] = {{3000, 2000}, {-5000, -2000}, {1500, 1500}, {0, 0}};
+    // clang-format off
+    const double cases[][2] = {{3000, 2000},
+                               {-5000, -2000},
+                               {1500, 1500},
+                               {0, 0}};
+    // clang-format on
     for (const auto& c : cases) {
         KineticScroller k;
         k.fling(c[0]);

@@ -331,7 +331,11 @@ TEST_F(VListTest, DragPastTheFirstItemMeetsResistance) {
         double after_ten_more;
     };
     // 25% of the height below the border halves a further drag; 50% stops it.
-    const Case cases[] = {{25, 30.0}, {50, 50.0}, {10, 18.0}};
+    // clang-format off
+    const Case cases[] = {{25, 30.0},
+                          {50, 50.0},
+                          {10, 18.0}};
+    // clang-format on
     for (const Case& c : cases) {
         fill(10);
         press(50, 10, 0);
@@ -397,7 +401,10 @@ TEST_F(VListTest, RowsTakeTheirNaturalHeight) {
     } rows;
     rows.font = &font;
     // 4 words to a line of 100 (3 lines), one to a line of 30 (9 lines).
-    const struct { int width, height; } cases[] = {{100, 12}, {30, 36}};
+    // clang-format off
+    const struct { int width, height; } cases[] = {{100, 12},
+                                                   {30, 36}};
+    // clang-format on
     for (const auto& c : cases) {
         list->set_x(0, c.width);
         list->set_source(&rows);

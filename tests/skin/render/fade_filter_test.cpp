@@ -22,7 +22,11 @@ TEST(FadeReference, LevelsScaleEveryFieldAndMatchTheirFormulas) {
             const u16 r = reference_fade(level, u16(p));
             // Shift, mask and how far off the formula may be: the levels that
             // add 0x0861 lift green by 3 of 63.
-            const int fields[][3] = {{11, 31, 2}, {5, 63, 4}, {0, 31, 2}};
+            // clang-format off
+            const int fields[][3] = {{11, 31, 2},
+                                     {5, 63, 4},
+                                     {0, 31, 2}};
+            // clang-format on
             for (const auto& f : fields) {
                 const int in = (p >> f[0]) & f[1], out = (r >> f[0]) & f[1];
                 EXPECT_NEAR(out, in * level / 16.0, f[2] + 0.5)
@@ -82,12 +86,26 @@ TEST(FadeFilter, ShortRowsAtBothAlignments) {
 }
 
 TEST(MakeFadeFilter, LevelIsVPlus8Over16ClampedTo0To16) {
+    // clang-format off
     const struct {
         int v, level;
-    } cases[] = {{-1000, 0}, {-9, 0},      {-8, 0},          {0, 0},
-                 {7, 0},     {8, 1},       {23, 1},          {24, 2},
-                 {128, 8},   {247, 15},    {248, 16},        {256, 16},
-                 {300, 16},  {100000, 16}, {2147483647, 16}, {-2147483647 - 1, 0}};
+    } cases[] = {{-1000, 0},
+                 {-9, 0},
+                 {-8, 0},
+                 {0, 0},
+                 {7, 0},
+                 {8, 1},
+                 {23, 1},
+                 {24, 2},
+                 {128, 8},
+                 {247, 15},
+                 {248, 16},
+                 {256, 16},
+                 {300, 16},
+                 {100000, 16},
+                 {2147483647, 16},
+                 {-2147483647 - 1, 0}};
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(make_fade_filter(c.v).level(), c.level) << "v = " << c.v;
 }
 

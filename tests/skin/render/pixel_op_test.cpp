@@ -256,10 +256,24 @@ TEST(PixelOp, ShapesReadTheirSourceIndices) {
 }
 
 TEST(MakeAlphaOp, IndexIsAOver64ClampedTo0To4) {
+    // clang-format off
     const struct {
         int a, index;
-    } cases[] = {{-1000, 0}, {-5, 0},  {-64, 0}, {0, 0},   {63, 0},  {64, 1},  {127, 1},
-                 {128, 2},   {191, 2}, {192, 3}, {255, 3}, {256, 4}, {319, 4}, {1000, 4}};
+    } cases[] = {{-1000, 0},
+                 {-5, 0},
+                 {-64, 0},
+                 {0, 0},
+                 {63, 0},
+                 {64, 1},
+                 {127, 1},
+                 {128, 2},
+                 {191, 2},
+                 {192, 3},
+                 {255, 3},
+                 {256, 4},
+                 {319, 4},
+                 {1000, 4}};
+    // clang-format on
     for (const auto& c : cases) {
         PixelOpAlpha op = make_alpha_op(c.a);
         EXPECT_EQ(op.target(), &shared_alpha_op(c.index)) << "a = " << c.a;

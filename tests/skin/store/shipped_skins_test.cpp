@@ -143,10 +143,13 @@ TEST_F(ShippedSkins, EveryPictureLoadsAndEveryTextIsTranslated) {
     std::vector<std::wstring> tops;
     for (const ScreenNode& screen : screen_nodes()) tops.push_back(screen.node);
     for (const wchar_t* name : kStorageIcons) tops.push_back(name);
+    // clang-format off
     const struct {
         const char* skin;
         std::vector<std::wstring> nodes;
-    } skins[] = {{"default.skin", tops}, {"splash.skin", {L"FormSplash"}}};
+    } skins[] = {{"default.skin", tops},
+                 {"splash.skin", {L"FormSplash"}}};
+    // clang-format on
 
     for (const auto& skin : skins) {
         PropertiesImpl store(path_of(skin.skin), ScreenInfo());

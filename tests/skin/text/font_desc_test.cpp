@@ -56,10 +56,20 @@ TEST(FontDesc, PixelHeightIsSizeTimesScaleAt96DotsPerInch) {
     struct Case {
         int size, scale, want;
     };
+    // clang-format off
     const Case cases[] = {
-        {12, 2, -32}, {10, 1, -13}, {12, 1, -16}, {8, 1, -10},           {9, 2, -24},
-        {0, 1, 0},    {-5, 1, 6},   {1, 1, -1},   {INT_MAX, 2, INT_MIN}, {INT_MIN, 2, INT_MAX},
+        {12, 2, -32},
+        {10, 1, -13},
+        {12, 1, -16},
+        {8, 1, -10},
+        {9, 2, -24},
+        {0, 1, 0},
+        {-5, 1, 6},
+        {1, 1, -1},
+        {INT_MAX, 2, INT_MIN},
+        {INT_MIN, 2, INT_MAX},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(FontDesc(L"Tahoma", c.size, c.scale).pixel_height(), c.want)
             << c.size << " at scale " << c.scale;

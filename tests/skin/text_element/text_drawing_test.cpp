@@ -208,10 +208,14 @@ TEST(TextElementDrawing, AJustifiedOneLineEditShowsItsText) {
 }
 
 TEST(TextElementDrawing, AnEmptyEditShowsOnlyItsCaretPlacedByValign) {
+    // clang-format off
     const struct {
         int valign;
         int top;
-    } cases[] = {{VALIGN_TOP, 0}, {VALIGN_CENTER, 3}, {VALIGN_BOTTOM, 6}};
+    } cases[] = {{VALIGN_TOP, 0},
+                 {VALIGN_CENTER, 3},
+                 {VALIGN_BOTTOM, 6}};
+    // clang-format on
     for (const auto& c : cases) {
         TextFixture f;
         f.text->make_edit();

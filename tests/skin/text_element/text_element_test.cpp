@@ -10,12 +10,20 @@ using test::TextFixture;
 using Words = std::vector<std::wstring>;
 
 TEST(TextElement, EscapesNeverReachPastTheText) {
+    // clang-format off
     const struct {
         std::wstring in, out;
     } cases[] = {
-        {L"a\\nb", L"a\nb"}, {L"a\\tb", L"a\tb"}, {L"a\\\\nb", L"a\\nb"}, {L"\\", L"\\"},
-        {L"ab\\", L"ab\\"},  {L"\\q", L"\\q"},    {L"\\\\\\", L"\\\\"},   {L"", L""},
+        {L"a\\nb", L"a\nb"},
+        {L"a\\tb", L"a\tb"},
+        {L"a\\\\nb", L"a\\nb"},
+        {L"\\", L"\\"},
+        {L"ab\\", L"ab\\"},
+        {L"\\q", L"\\q"},
+        {L"\\\\\\", L"\\\\"},
+        {L"", L""},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(expand_escapes(c.in), c.out) << c.in;
 }
 

@@ -61,10 +61,14 @@ TEST(TextLayout, RightAlignedLineShowsTheEndAfterAnEllipsis) {
     // What is kept of the cut word starts where it stands in the word, so a
     // caret in it finds its characters; a run of its blank alone starts after
     // its text.
+    // clang-format off
     const struct {
         int width;
         int offset;
-    } kept[] = {{10, 5}, {12, 4}, {8, 6}};
+    } kept[] = {{10, 5},
+                {12, 4},
+                {8, 6}};
+    // clang-format on
     for (const auto& k : kept) {
         TextFixture f;
         f.style(HALIGN_RIGHT, false);
@@ -185,14 +189,18 @@ TEST(TextLayout, IconsWiderThanTheElementShareItsWidth) {
 }
 
 TEST(TextLayout, GrowReportsTheContentToTheParentsLayout) {
+    // clang-format off
     const struct {
         bool grow, grow_min, wrap;
         Measure x, y;
     } cases[] = {
-        {false, false, false, {0, 0}, {0, 0}},   {true, false, false, {10, 0}, {4, 4}},
-        {true, true, false, {10, 10}, {4, 4}},   {true, false, true, {10, 0}, {24, 20}},
+        {false, false, false, {0, 0}, {0, 0}},
+        {true, false, false, {10, 0}, {4, 4}},
+        {true, true, false, {10, 10}, {4, 4}},
+        {true, false, true, {10, 0}, {24, 20}},
         {false, true, true, {10, 10}, {24, 24}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         TextFixture f;
         TextStyle s = f.text->style();
