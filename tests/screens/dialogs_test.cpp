@@ -290,21 +290,20 @@ TEST_F(ScreenFixtureTest, MissingNodesAndChildrenRaise) {
         const wchar_t* type;
         const wchar_t* id;
     };
+    const auto make_confirmation = [](PropertiesImpl* s) { FormConfirmation d(s, nullptr); };
+    const auto make_edit = [](PropertiesImpl* s) { FormEdit d(s, nullptr); };
+    const auto make_error = [](PropertiesImpl* s) { FormError d(s); };
+    // clang-format off
     const struct {
         const wchar_t* node;
         std::vector<Child> children;
         std::function<void(PropertiesImpl*)> make;
     } dialogs[] = {
-        {L"FormConfirmation",
-         {{L"text", L"text"}, {L"button", L"btnOk"}, {L"button", L"btnCancel"}},
-         [](PropertiesImpl* s) { FormConfirmation d(s, nullptr); }},
-        {L"FormEdit",
-         {{L"edit", L"edit"}, {L"button", L"btnOk"}, {L"button", L"btnCancel"}},
-         [](PropertiesImpl* s) { FormEdit d(s, nullptr); }},
-        {L"FormError",
-         {{L"text", L"text"}, {L"button", L"btnClose"}},
-         [](PropertiesImpl* s) { FormError d(s); }},
+        {L"FormConfirmation", {{L"text", L"text"}, {L"button", L"btnOk"}, {L"button", L"btnCancel"}}, make_confirmation},
+        {L"FormEdit", {{L"edit", L"edit"}, {L"button", L"btnOk"}, {L"button", L"btnCancel"}}, make_edit},
+        {L"FormError", {{L"text", L"text"}, {L"button", L"btnClose"}}, make_error},
     };
+    // clang-format on
     const auto skin = [](const std::wstring& node, const std::vector<Child>& children) {
         std::wstring text =
             L"node " + node + L" {\n string type = \"node\"\n string id = \"dlg\"\n";

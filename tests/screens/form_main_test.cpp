@@ -339,6 +339,15 @@ TEST_F(FormMainTest, RecordingFailuresShowTheErrorDialogAndOtherEventsShowNothin
 TEST_F(FormMainTest, ARecordingThatCannotStartShowsWhy) {
     namespace fs = std::filesystem;
     const std::string tallumo = device_.host("My Documents/My Tallumo");
+    const auto folder_is_a_file = [&] {
+        fs::remove_all(tallumo);
+        test::write_host_file(tallumo, "in the way");
+    };
+    const auto documents_is_a_file = [&] {
+        fs::remove_all(device_.host("My Documents"));
+        test::write_host_file(device_.host("My Documents"), "in the way");
+    };
+    // clang-format off
     const struct Case {
         const char* name;
         std::function<void()> break_it;
@@ -346,19 +355,10 @@ TEST_F(FormMainTest, ARecordingThatCannotStartShowsWhy) {
     } cases[] = {
         // The fixture's file backend has no microphone file.
         {"no microphone", [] {}, L"Record_failed_microphone"},
-        {"the recordings folder is a file",
-         [&] {
-             fs::remove_all(tallumo);
-             test::write_host_file(tallumo, "in the way");
-         },
-         L"Record_failed_file"},
-        {"no folder can be made in My Documents",
-         [&] {
-             fs::remove_all(device_.host("My Documents"));
-             test::write_host_file(device_.host("My Documents"), "in the way");
-         },
-         L"Record_failed_folder"},
+        {"the recordings folder is a file", folder_is_a_file, L"Record_failed_file"},
+        {"no folder can be made in My Documents", documents_is_a_file, L"Record_failed_folder"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(device_.host("My Documents"));

@@ -310,43 +310,41 @@ TEST_F(FileWriterWAVTest, AChunkTheWriterCannotWriteFailsItsStatus) {
     log.set(1);
     make_pcm(stereo44100, 400);
     const std::string stereo = bytes();
-    const Case cases[] = {
-        {"PCM of another format appended",
-         [&] {
-             put(stereo);
-             auto w = std::make_unique<FileWriterPCM>(path, true);
-             EXPECT_TRUE(w->is_ok());
-             w->on_data(test::pcm_bytes(400, mono8000));
-             w->on_data(test::pcm_bytes(400, stereo44100));
-             return w;
-         },
-         true, &stereo},
-        {"PCM of another format after the first",
-         [&] {
-             auto w = std::make_unique<FileWriterPCM>(path, false);
-             w->on_data(test::pcm_bytes(400, mono8000));
-             EXPECT_TRUE(w->is_ok());
-             w->on_data(test::pcm_bytes(400, AudioFormat{1, 16, 8001}));
-             return w;
-         },
-         true, nullptr},
-        {"ADPCM of another block size",
-         [&] {
-             auto w = std::make_unique<FileWriterADPCM>(path, false);
-             w->on_data(test::adpcm_blocks(1, 256));
-             EXPECT_TRUE(w->is_ok());
-             w->on_data(test::adpcm_blocks(1, 512));
-             return w;
-         },
-         true, nullptr},
-        {"ADPCM of three channels",
-         [&] {
-             auto w = std::make_unique<FileWriterADPCM>(path, false);
-             w->on_data(test::adpcm_blocks(1, 768, 8000, 3));
-             return w;
-         },
-         false, nullptr},
+    const auto pcm_appended = [&] {
+        put(stereo);
+        auto w = std::make_unique<FileWriterPCM>(path, true);
+        EXPECT_TRUE(w->is_ok());
+        w->on_data(test::pcm_bytes(400, mono8000));
+        w->on_data(test::pcm_bytes(400, stereo44100));
+        return w;
     };
+    const auto pcm_format_changed = [&] {
+        auto w = std::make_unique<FileWriterPCM>(path, false);
+        w->on_data(test::pcm_bytes(400, mono8000));
+        EXPECT_TRUE(w->is_ok());
+        w->on_data(test::pcm_bytes(400, AudioFormat{1, 16, 8001}));
+        return w;
+    };
+    const auto adpcm_block_changed = [&] {
+        auto w = std::make_unique<FileWriterADPCM>(path, false);
+        w->on_data(test::adpcm_blocks(1, 256));
+        EXPECT_TRUE(w->is_ok());
+        w->on_data(test::adpcm_blocks(1, 512));
+        return w;
+    };
+    const auto adpcm_three_channels = [&] {
+        auto w = std::make_unique<FileWriterADPCM>(path, false);
+        w->on_data(test::adpcm_blocks(1, 768, 8000, 3));
+        return w;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"PCM of another format appended", pcm_appended, true, &stereo},
+        {"PCM of another format after the first", pcm_format_changed, true, nullptr},
+        {"ADPCM of another block size", adpcm_block_changed, true, nullptr},
+        {"ADPCM of three channels", adpcm_three_channels, false, nullptr},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(host());
@@ -477,29 +475,28 @@ TEST_F(FileWriterWAVTest, WriteThroughPutsTheSizesOfAllThatWasWrittenIntoTheFile
         u32 data_size_at, fact_at;  // fact_at 0: none
         u32 unit, samples_per_unit;
     };
-    const Case cases[] = {
-        {"PCM",
-         [this](std::function<void()>& feed) {
-             auto w = std::make_unique<FileWriterPCM>(path, false);
-             feed = [p = w.get()] { p->on_data(test::pcm_bytes(320, mono8000)); };
-             return w;
-         },
-         40, 0, 2, 1},
-        {"ADPCM",
-         [this](std::function<void()>& feed) {
-             auto w = std::make_unique<FileWriterADPCM>(path, false);
-             feed = [p = w.get()] { p->on_data(test::adpcm_blocks(1, 256)); };
-             return w;
-         },
-         86, 78, 256, 500},
-        {"GSM",
-         [this](std::function<void()>& feed) {
-             auto w = std::make_unique<FileWriterGSM>(path, false);
-             feed = [p = w.get()] { p->on_data(test::gsm_blocks(2)); };
-             return w;
-         },
-         56, 48, 65, 320},
+    const auto pcm_writer = [this](std::function<void()>& feed) {
+        auto w = std::make_unique<FileWriterPCM>(path, false);
+        feed = [p = w.get()] { p->on_data(test::pcm_bytes(320, mono8000)); };
+        return w;
     };
+    const auto adpcm_writer = [this](std::function<void()>& feed) {
+        auto w = std::make_unique<FileWriterADPCM>(path, false);
+        feed = [p = w.get()] { p->on_data(test::adpcm_blocks(1, 256)); };
+        return w;
+    };
+    const auto gsm_writer = [this](std::function<void()>& feed) {
+        auto w = std::make_unique<FileWriterGSM>(path, false);
+        feed = [p = w.get()] { p->on_data(test::gsm_blocks(2)); };
+        return w;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"PCM", pcm_writer, 40, 0, 2, 1},
+        {"ADPCM", adpcm_writer, 86, 78, 256, 500},
+        {"GSM", gsm_writer, 56, 48, 65, 320},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::function<void()> feed;
@@ -551,29 +548,31 @@ TEST_F(FileWriterWAVTest, AShortWriteKeepsTheWholeFramesAndFailsTheStatus) {
         u32 kept;
         std::function<std::unique_ptr<WriterStatus>()> run;
     };
+    const auto pcm_twice = [&] {
+        auto w = std::make_unique<FileWriterPCM>(path, false);
+        w->on_data(test::pcm_bytes(1024, stereo44100));
+        w->on_data(test::pcm_bytes(1024, stereo44100));
+        return w;
+    };
+    const auto gsm_twice = [&] {
+        auto w = std::make_unique<FileWriterGSM>(path, false);
+        w->on_data(test::gsm_blocks(2));
+        w->on_data(test::gsm_blocks(2));
+        return w;
+    };
+    const auto adpcm_once = [&] {
+        auto w = std::make_unique<FileWriterADPCM>(path, false);
+        w->on_data(test::adpcm_blocks(2, 512, 22050));
+        return w;
+    };
+    // clang-format off
     const Case cases[] = {
         // 1001 of 1024 bytes of 16-bit stereo: 250 frames.
-        {"PCM", 44, 1001, 1000,
-         [&] {
-             auto w = std::make_unique<FileWriterPCM>(path, false);
-             w->on_data(test::pcm_bytes(1024, stereo44100));
-             w->on_data(test::pcm_bytes(1024, stereo44100));
-             return w;
-         }},
-        {"GSM", 60, 3 * 65 + 10, 3 * 65,
-         [&] {
-             auto w = std::make_unique<FileWriterGSM>(path, false);
-             w->on_data(test::gsm_blocks(2));
-             w->on_data(test::gsm_blocks(2));
-             return w;
-         }},
-        {"ADPCM", 90, 512 + 511, 512,
-         [&] {
-             auto w = std::make_unique<FileWriterADPCM>(path, false);
-             w->on_data(test::adpcm_blocks(2, 512, 22050));
-             return w;
-         }},
+        {"PCM", 44, 1001, 1000, pcm_twice},
+        {"GSM", 60, 3 * 65 + 10, 3 * 65, gsm_twice},
+        {"ADPCM", 90, 512 + 511, 512, adpcm_once},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(host());

@@ -106,38 +106,36 @@ TEST(WavHeader, WritesTheLayoutsSoxWritesToo) {
         h.riff_size = u32(sox.size() - 8);
         h.data_size = u32(sox.size()) - h.data_offset;
     };
-    const Case cases[] = {
-        {"pcm_s16_mono_8000.wav",
-         [&](const std::string& sox) {
-             auto h = std::make_unique<WavHeaderPCM>(new_pcm({1, 16, 8000}));
-             sizes(*h, sox);
-             return h;
-         },
-         44},
-        {"pcm_u8_stereo_11025.wav",
-         [&](const std::string& sox) {
-             auto h = std::make_unique<WavHeaderPCM>(new_pcm({2, 8, 11025}));
-             sizes(*h, sox);
-             return h;
-         },
-         44},
-        {"adpcm_mono_8000.wav",
-         [&](const std::string& sox) {
-             auto h = std::make_unique<WavHeaderADPCM>(new_adpcm(1, 8000));
-             h->fact_samples = 8000;
-             sizes(*h, sox);
-             return h;
-         },
-         90},
-        {"gsm_8000.wav",
-         [&](const std::string& sox) {
-             auto h = std::make_unique<WavHeaderGSM>(new_gsm());
-             h->fact_samples = 8000;
-             sizes(*h, sox);
-             return h;
-         },
-         60},
+    const auto pcm_s16_mono = [&](const std::string& sox) {
+        auto h = std::make_unique<WavHeaderPCM>(new_pcm({1, 16, 8000}));
+        sizes(*h, sox);
+        return h;
     };
+    const auto pcm_u8_stereo = [&](const std::string& sox) {
+        auto h = std::make_unique<WavHeaderPCM>(new_pcm({2, 8, 11025}));
+        sizes(*h, sox);
+        return h;
+    };
+    const auto adpcm_mono = [&](const std::string& sox) {
+        auto h = std::make_unique<WavHeaderADPCM>(new_adpcm(1, 8000));
+        h->fact_samples = 8000;
+        sizes(*h, sox);
+        return h;
+    };
+    const auto gsm = [&](const std::string& sox) {
+        auto h = std::make_unique<WavHeaderGSM>(new_gsm());
+        h->fact_samples = 8000;
+        sizes(*h, sox);
+        return h;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"pcm_s16_mono_8000.wav", pcm_s16_mono, 44},
+        {"pcm_u8_stereo_11025.wav", pcm_u8_stereo, 44},
+        {"adpcm_mono_8000.wav", adpcm_mono, 90},
+        {"gsm_8000.wav", gsm, 60},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string sox = test::read_media(c.file);

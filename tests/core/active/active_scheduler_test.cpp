@@ -120,60 +120,55 @@ TEST(SchedulerDeathTest, MisuseEndsTheProcess) {
         std::function<void()> body;
         const char* pattern;
     };
-    const std::vector<Case> cases = {
-        {"set_active twice",
-         [] {
-             os::Application app(L"T");
-             Probe p;
-             p.set_active();
-             p.set_active();
-         },
-         "Gluck: Object [0-9]+ is already active @ CActiveScheduler::set_active\\(\\)"},
-        {"notify while inactive",
-         [] {
-             os::Application app(L"T");
-             Probe p;
-             p.notify();
-         },
-         "Gluck: Active object [0-9]+ is not active @ CActiveScheduler::notify\\(\\)"},
-        {"notified twice",
-         [] {
-             os::Application app(L"T");
-             Probe p;
-             p.set_active();
-             p.notify();
-             p.notify();
-             platform::pump_messages();
-         },
-         "Gluck: Active object [0-9]+ is not marked active @ "
-         "CActiveScheduler::process_actives\\(\\)"},
-        {"destroyed while active",
-         [] {
-             os::Application app(L"T");
-             Probe p;
-             p.set_active();
-         },
-         "Gluck: Active object [0-9]+ is already active @ CActive::~CActive\\(\\)"},
-        {"scheduler ends with active objects",
-         [] {
-             os::Application app(L"T");
-             (new Probe)->set_active();
-         },
-         "Gluck: Some active objects still live while scheduler is terminating active_counter=1 "
-         "@ "},
-        {"second application",
-         [] {
-             os::Application first(L"T");
-             os::Application second(L"T");
-         },
-         "Gluck: instance != 0 @ Application::Application"},
-        {"no application",
-         [] {
-             Timer t(nullptr);
-             t.start(1);
-         },
-         "Gluck: .* @ os::scheduler\\(\\)"},
+    const auto set_active_twice = [] {
+        os::Application app(L"T");
+        Probe p;
+        p.set_active();
+        p.set_active();
     };
+    const auto notify_inactive = [] {
+        os::Application app(L"T");
+        Probe p;
+        p.notify();
+    };
+    const auto notify_twice = [] {
+        os::Application app(L"T");
+        Probe p;
+        p.set_active();
+        p.notify();
+        p.notify();
+        platform::pump_messages();
+    };
+    const auto destroy_active = [] {
+        os::Application app(L"T");
+        Probe p;
+        p.set_active();
+    };
+    const auto end_with_active = [] {
+        os::Application app(L"T");
+        (new Probe)->set_active();
+    };
+    const auto second_application = [] {
+        os::Application first(L"T");
+        os::Application second(L"T");
+    };
+    const auto no_application = [] {
+        Timer t(nullptr);
+        t.start(1);
+    };
+    const char* const still_live =
+        "Gluck: Some active objects still live while scheduler is terminating active_counter=1 @ ";
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"set_active twice", set_active_twice, "Gluck: Object [0-9]+ is already active @ CActiveScheduler::set_active\\(\\)"},
+        {"notify while inactive", notify_inactive, "Gluck: Active object [0-9]+ is not active @ CActiveScheduler::notify\\(\\)"},
+        {"notified twice", notify_twice, "Gluck: Active object [0-9]+ is not marked active @ CActiveScheduler::process_actives\\(\\)"},
+        {"destroyed while active", destroy_active, "Gluck: Active object [0-9]+ is already active @ CActive::~CActive\\(\\)"},
+        {"scheduler ends with active objects", end_with_active, still_live},
+        {"second application", second_application, "Gluck: instance != 0 @ Application::Application"},
+        {"no application", no_application, "Gluck: .* @ os::scheduler\\(\\)"},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_DEATH(c.body(), c.pattern);

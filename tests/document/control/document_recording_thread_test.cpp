@@ -138,22 +138,20 @@ TEST_F(DocumentRecording, CallsGoIntoTheirFolderUnderTheCallersName) {
         bool with_picture;
         std::wstring file_prefix;  // when it is not the artist's
     };
+    // A caller's name that climbs out of the folder.
+    const wchar_t* const climbing = L"..\\..\\Windows\\x";
+    // clang-format off
     const Case cases[] = {
-        {"incoming", true, L"Ann", L"+1", 1, false, true, L"\\Incoming", L"Ann", L"Incoming", false,
-         L""},
-        {"outgoing by number", true, L"", L"+1", 2, false, true, L"\\Outgoing", L"+1", L"Outgoing",
-         false, L""},
-        {"direction unknown", true, L"", L"", 3, false, true, L"", L"Record", L"Record", false,
-         L""},
+        {"incoming", true, L"Ann", L"+1", 1, false, true, L"\\Incoming", L"Ann", L"Incoming", false, L""},
+        {"outgoing by number", true, L"", L"+1", 2, false, true, L"\\Outgoing", L"+1", L"Outgoing", false, L""},
+        {"direction unknown", true, L"", L"", 3, false, true, L"", L"Record", L"Record", false, L""},
         {"no call going on", true, L"", L"", 0, false, false, L"", L"", L"", false, L""},
-        {"the phone's call", true, L"", L"", 0, true, true, L"\\Incoming", L"Bob", L"Incoming",
-         false, L""},
-        {"a contact's picture", true, L"Ann", L"+15550100", 1, false, true, L"\\Incoming", L"Ann",
-         L"Incoming", true, L""},
+        {"the phone's call", true, L"", L"", 0, true, true, L"\\Incoming", L"Bob", L"Incoming", false, L""},
+        {"a contact's picture", true, L"Ann", L"+15550100", 1, false, true, L"\\Incoming", L"Ann", L"Incoming", true, L""},
         // The caller's name is outside input: its file stays in its folder.
-        {"a name that is a path", true, L"..\\..\\Windows\\x", L"", 1, false, true, L"\\Incoming",
-         L"..\\..\\Windows\\x", L"Incoming", false, L"   .. Windows x"},
+        {"a name that is a path", true, climbing, L"", 1, false, true, L"\\Incoming", climbing, L"Incoming", false, L"   .. Windows x"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.phone_call) {
@@ -316,23 +314,25 @@ TEST_F(DocumentRecording, ARecordingWhoseFileIsGoneStopsWithTheStorageError) {
         void (*change)(const std::string& file, const std::string& folder);
         bool listed_after;  // a file is at the recording's path afterwards
     };
-    const std::vector<Case> cases = {
-        {"its folder deleted",
-         [](const std::string&, const std::string& folder) { fs::remove_all(folder); }, false},
-        {"its folder moved away",
-         [](const std::string&, const std::string& folder) {
-             fs::rename(folder, folder + " moved");
-         },
-         false},
-        {"the file unlinked", [](const std::string& file, const std::string&) { fs::remove(file); },
-         false},
-        {"the file unlinked and another put at its name",
-         [](const std::string& file, const std::string&) {
-             fs::remove(file);
-             test::write_host_file(file, "another");
-         },
-         true},
+    const auto delete_folder = [](const std::string&, const std::string& folder) {
+        fs::remove_all(folder);
     };
+    const auto move_folder = [](const std::string&, const std::string& folder) {
+        fs::rename(folder, folder + " moved");
+    };
+    const auto unlink_file = [](const std::string& file, const std::string&) { fs::remove(file); };
+    const auto replace_file = [](const std::string& file, const std::string&) {
+        fs::remove(file);
+        test::write_host_file(file, "another");
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"its folder deleted", delete_folder, false},
+        {"its folder moved away", move_folder, false},
+        {"the file unlinked", unlink_file, false},
+        {"the file unlinked and another put at its name", replace_file, true},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document& document = make();

@@ -115,14 +115,22 @@ TEST(KilledRecording, AContinuedWavFileHoldsAllButTheLastHalfSecond) {
         const char* fixture;
         std::function<double(const std::wstring&)> seconds;
     };
-    const Case cases[] = {
-        {"pcm_s16_mono_8000.wav",
-         [](const std::wstring& path) { return FileReaderPCM(path).length_seconds(); }},
-        {"adpcm_mono_8000.wav",
-         [](const std::wstring& path) { return FileReaderADPCM(path).length_seconds(); }},
-        {"gsm_8000.wav",
-         [](const std::wstring& path) { return FileReaderGSM(path).length_seconds(); }},
+    const auto pcm_seconds = [](const std::wstring& path) {
+        return FileReaderPCM(path).length_seconds();
     };
+    const auto adpcm_seconds = [](const std::wstring& path) {
+        return FileReaderADPCM(path).length_seconds();
+    };
+    const auto gsm_seconds = [](const std::wstring& path) {
+        return FileReaderGSM(path).length_seconds();
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"pcm_s16_mono_8000.wav", pcm_seconds},
+        {"adpcm_mono_8000.wav", adpcm_seconds},
+        {"gsm_8000.wav", gsm_seconds},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         for (u32 moment : {700u, 1500u, 2600u}) {
             SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(moment));

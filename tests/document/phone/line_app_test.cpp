@@ -163,38 +163,39 @@ TEST(LineApp, TextsOutsideTheReplyAreNotRead) {
         std::function<void(Info*)> change;
         Answer expected;
     };
+    const auto number_past_reply = [](Info* i) { i->caller_id.offset = i->reply.used_size; };
+    const auto number_past_end = [](Info* i) {
+        i->caller_id.size = i->reply.used_size - i->caller_id.offset + 4;
+    };
+    const auto wrapping = [](Info* i) {
+        i->caller_id.offset = 0xFFFFFFF0u;
+        i->caller_id.size = 0x20;
+    };
+    const auto huge_name = [](Info* i) { i->caller_id_name.size = 0xFFFFFFFFu; };
+    const auto used_past_block = [](Info* i) {
+        i->reply.used_size = 0xFFFFFFFFu;
+        i->caller_id.size = 0x7FFFFFFF;
+    };
+    const auto no_zero = [](Info* i) { i->caller_id.size -= sizeof(wchar_t); };
+    const auto odd_size = [](Info* i) { i->caller_id.size -= 3; };
+    const auto no_needed_size = [](Info* i) { i->reply.needed_size = 0; };
+    const auto needed_below_structure = [](Info* i) {
+        i->reply.needed_size = sizeof(platform::TelReply);
+    };
+    // clang-format off
     const std::vector<Case> cases = {
         {"as it comes", [](Info*) {}, {1, L"Anna", L"12345"}},
-        {"the number beyond the bytes returned",
-         [](Info* i) { i->caller_id.offset = i->reply.used_size; },
-         {1, L"Anna", L""}},
-        {"the number running past the end",
-         [](Info* i) { i->caller_id.size = i->reply.used_size - i->caller_id.offset + 4; },
-         {1, L"Anna", L""}},
-        {"offset and size that wrap round",
-         [](Info* i) {
-             i->caller_id.offset = 0xFFFFFFF0u;
-             i->caller_id.size = 0x20;
-         },
-         {1, L"Anna", L""}},
-        {"a size larger than the whole block",
-         [](Info* i) { i->caller_id_name.size = 0xFFFFFFFFu; },
-         {1, L"", L"12345"}},
-        {"used size beyond the block",
-         [](Info* i) {
-             i->reply.used_size = 0xFFFFFFFFu;
-             i->caller_id.size = 0x7FFFFFFF;
-         },
-         {1, L"Anna", L""}},
-        {"a text without its zero",
-         [](Info* i) { i->caller_id.size -= sizeof(wchar_t); },
-         {1, L"Anna", L"12345"}},
-        {"an odd size", [](Info* i) { i->caller_id.size -= 3; }, {1, L"Anna", L"12345"}},
-        {"a needed size of 0", [](Info* i) { i->reply.needed_size = 0; }, {0, L"", L""}},
-        {"a needed size below the structure",
-         [](Info* i) { i->reply.needed_size = sizeof(platform::TelReply); },
-         {0, L"", L""}},
+        {"the number beyond the bytes returned", number_past_reply, {1, L"Anna", L""}},
+        {"the number running past the end", number_past_end, {1, L"Anna", L""}},
+        {"offset and size that wrap round", wrapping, {1, L"Anna", L""}},
+        {"a size larger than the whole block", huge_name, {1, L"", L"12345"}},
+        {"used size beyond the block", used_past_block, {1, L"Anna", L""}},
+        {"a text without its zero", no_zero, {1, L"Anna", L"12345"}},
+        {"an odd size", odd_size, {1, L"Anna", L"12345"}},
+        {"a needed size of 0", no_needed_size, {0, L"", L""}},
+        {"a needed size below the structure", needed_below_structure, {0, L"", L""}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         test::TempDevice device;
         test::TestPhone<Tampering> phone;

@@ -58,31 +58,33 @@ TEST(SimulatedPhone, APersonsCallsPublishThePhoneState) {
         std::function<bool()> act;
         Published expected;
     };
-    const std::vector<Step> steps = {
-        {"a call comes in",
-         [&] { return phone.incoming(L"+1 555", L"Anna") != 0; },
-         {1, ringing, L"+1 555", L"Anna"}},
-        {"answered", [&] { return phone.answer(); }, {1, talking, L"+1 555", L"Anna"}},
-        {"a second call comes in",
-         [&] { return phone.incoming(L"0800", L"") != 0; },
-         {2, talking | ringing, L"+1 555", L"Anna"}},
-        {"the second answered", [&] { return phone.answer(); }, {2, talking | held, L"0800", L""}},
-        {"the second ends", [&] { return phone.hang_up(); }, {1, held, L"+1 555", L"Anna"}},
-        {"the first taken back", [&] { return phone.answer(); }, {1, talking, L"+1 555", L"Anna"}},
-        {"the first ends", [&] { return phone.hang_up(); }, {0, 0, L"", L""}},
-        {"nothing to end", [&] { return !phone.hang_up(); }, {0, 0, L"", L""}},
-        {"nothing to answer", [&] { return !phone.answer(); }, {0, 0, L"", L""}},
-        {"a call dialled",
-         [&] { return phone.dial(L"112", L"Emergency") != 0; },
-         {1, calling, L"112", L"Emergency"}},
-        {"the far end answers", [&] { return phone.answer(); }, {1, talking, L"112", L"Emergency"}},
-        {"all end",
-         [&] {
-             phone.reset();
-             return phone.calls().empty();
-         },
-         {0, 0, L"", L""}},
+    const auto anna_calls = [&] { return phone.incoming(L"+1 555", L"Anna") != 0; };
+    const auto second_calls = [&] { return phone.incoming(L"0800", L"") != 0; };
+    const auto dial = [&] { return phone.dial(L"112", L"Emergency") != 0; };
+    const auto answer = [&] { return phone.answer(); };
+    const auto hang_up = [&] { return phone.hang_up(); };
+    const auto no_answer = [&] { return !phone.answer(); };
+    const auto no_hang_up = [&] { return !phone.hang_up(); };
+    const auto reset = [&] {
+        phone.reset();
+        return phone.calls().empty();
     };
+    // clang-format off
+    const std::vector<Step> steps = {
+        {"a call comes in", anna_calls, {1, ringing, L"+1 555", L"Anna"}},
+        {"answered", answer, {1, talking, L"+1 555", L"Anna"}},
+        {"a second call comes in", second_calls, {2, talking | ringing, L"+1 555", L"Anna"}},
+        {"the second answered", answer, {2, talking | held, L"0800", L""}},
+        {"the second ends", hang_up, {1, held, L"+1 555", L"Anna"}},
+        {"the first taken back", answer, {1, talking, L"+1 555", L"Anna"}},
+        {"the first ends", hang_up, {0, 0, L"", L""}},
+        {"nothing to end", no_hang_up, {0, 0, L"", L""}},
+        {"nothing to answer", no_answer, {0, 0, L"", L""}},
+        {"a call dialled", dial, {1, calling, L"112", L"Emergency"}},
+        {"the far end answers", answer, {1, talking, L"112", L"Emergency"}},
+        {"all end", reset, {0, 0, L"", L""}},
+    };
+    // clang-format on
     for (const Step& s : steps) {
         EXPECT_TRUE(s.act()) << s.what;
         EXPECT_EQ(published(), s.expected) << s.what;
