@@ -8,8 +8,11 @@
 #include "core/paths/path_macros.h"
 #include "core/registry/registry.h"
 #include "core/threads/critical_section.h"
+#include "platform/device/device_root.h"
+#include "platform/registry/registry_store.h"
 #include "platform/shell/process.h"
 #include "platform/text/utf8.h"
+#include "platform/time/clock.h"
 
 namespace os {
 namespace {
@@ -100,14 +103,45 @@ SwitchedLogStream& switched() {
 
 std::atomic<bool> enabled{false};
 
-}  // namespace
+// The switch as last read, and when: every line asks for it, so it is read
+// again only when the registry may have changed in this process, or the
+// registry's own interval for following other processes has passed.
+struct SwitchRead {
+    std::atomic<bool> known{false};
+    std::atomic<unsigned long> device{0};
+    std::atomic<unsigned long long> generation{0};
+    std::atomic<std::uint32_t> tick{0};
+};
+SwitchRead switch_read;
 
-LogStream& log() {
+bool log_switch_on() {
+    platform::RegistryStore& store = platform::RegistryStore::instance();
+    const unsigned long device = platform::device_root_generation();
+    const unsigned long long generation = store.generation();
+    const std::uint32_t now = platform::tick_count();
+    if (switch_read.known.load(std::memory_order_acquire) &&
+        switch_read.device.load(std::memory_order_relaxed) == device &&
+        switch_read.generation.load(std::memory_order_relaxed) == generation &&
+        now - switch_read.tick.load(std::memory_order_relaxed) <
+            platform::RegistryStore::poll_interval_ms)
+        return enabled.load(std::memory_order_relaxed);
     u32 value = 0;
     // A missing value or a failed read leaves 0: off.
     (void)reg_get_dword(L"HKEY_CURRENT_USER\\Software\\DORV", L"Log", &value);
-    bool on = value != 0;
+    const bool on = value != 0;
     enabled.store(on, std::memory_order_relaxed);
+    // The generation after the read: a re-read of the file during it counts.
+    switch_read.device.store(device, std::memory_order_relaxed);
+    switch_read.generation.store(store.generation(), std::memory_order_relaxed);
+    switch_read.tick.store(now, std::memory_order_relaxed);
+    switch_read.known.store(true, std::memory_order_release);
+    return on;
+}
+
+}  // namespace
+
+LogStream& log() {
+    const bool on = log_switch_on();
     SwitchedLogStream& stream = switched();
     stream.follow(on);
     return stream;

@@ -25,6 +25,7 @@ std::string RegistryStore::file_path() {
 }
 
 void RegistryStore::reset_locked() {
+    ++generation_;
     roots_ = empty_registry();
     file_.reset(file_.folder());
     problems_.clear();
@@ -46,6 +47,7 @@ void RegistryStore::sync_locked() {
 }
 
 void RegistryStore::reload_locked() {
+    ++generation_;
     problems_.clear();
     backup_pending_ = false;
     loaded_ = true;
@@ -118,6 +120,7 @@ bool RegistryStore::publish_locked(const std::function<bool()>& change) {
     sync_locked();
     if (!change())
         return true;
+    ++generation_;
     if (!write_locked()) {
         // The change never reached the file: read the file again on the next call.
         loaded_ = false;
@@ -284,6 +287,11 @@ int RegistryStore::poll() {
         }
     }
     return ran;
+}
+
+unsigned long long RegistryStore::generation() {
+    MutexLock guard(mutex_);
+    return generation_;
 }
 
 unsigned long long RegistryStore::file_looks() {

@@ -93,6 +93,10 @@ class RegistryStore {
     int poll();
     // How many times the store looked whether the file was replaced.
     unsigned long long file_looks();
+    // Grows whenever the values may have changed: a change made through the
+    // store, the file read again, another device root. Asks nothing of the
+    // file, so a reader that caches a value can see cheaply that it still holds.
+    unsigned long long generation();
 
     // The unreadable lines of the file last read ("registry.txt line 4: ...").
     std::vector<std::string> problems();
@@ -131,6 +135,7 @@ class RegistryStore {
     int next_watch_ GUARDED_BY(mutex_) = 1;
     std::vector<int> pending_ GUARDED_BY(mutex_);
     // When sync_locked() last looked at the file, by the platform clock.
+    unsigned long long generation_ GUARDED_BY(mutex_) = 0;
     bool looked_ GUARDED_BY(mutex_) = false;
     std::uint32_t last_look_ GUARDED_BY(mutex_) = 0;
 };

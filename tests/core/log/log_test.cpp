@@ -11,6 +11,7 @@
 #include "core/text/text.h"
 #include "core/text/utf16.h"
 #include "platform/device/device_root.h"
+#include "platform/registry/registry_store.h"
 #include "tests/support/log_switch.h"
 
 namespace {
@@ -63,6 +64,21 @@ TEST_F(LogTest, SwitchingOffAndOnStartsAFreshFile) {
     EXPECT_EQ(log_switch.bytes(), "\xFF\xFE");
     os::log() << "second\n";
     EXPECT_EQ(log_switch.text(), L"second\n");
+}
+
+// Every line asks whether the log is on: the answer is kept, and the
+// registry's file is not looked at once a line.
+TEST_F(LogTest, LinesDoNotLookAtTheRegistryFileEachTime) {
+    log_switch.set(1);
+    platform::RegistryStore& store = platform::RegistryStore::instance();
+    const unsigned long long looks = store.file_looks();
+    for (int i = 0; i < 100; ++i) os::log() << "line " << i << "\n";
+    EXPECT_LE(store.file_looks() - looks, 1u);
+    EXPECT_TRUE(os::is_log_enabled());
+    // A change made in this process counts at the next line.
+    log_switch.set(0);
+    os::log() << "off\n";
+    EXPECT_FALSE(os::is_log_enabled());
 }
 
 TEST_F(LogTest, AFileLogThatCannotOpenIsSilent) {
