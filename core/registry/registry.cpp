@@ -89,19 +89,10 @@ bool reg_set_dword(const std::wstring& key_path, const std::wstring& name, u32 v
 
 bool reg_get_string(const std::wstring& key_path, const std::wstring& name, std::wstring* out) {
     RegistryValue value;
-    if (!read_value(key_path, name, &value) || value.type != reg_sz)
-        return false;
-    if (value.data.size() <= 1) {
-        if (out)
-            out->clear();
-        return true;
-    }
+    std::wstring text;
     // Only the stored bytes are read: a text without its terminator ends with them.
-    std::wstring text =
-        utf16le_to_wide(reinterpret_cast<const u8*>(value.data.data()), value.data.size());
-    size_t zero = text.find(L'\0');
-    if (zero != std::wstring::npos)
-        text.resize(zero);
+    if (!read_value(key_path, name, &value) || !platform::read_registry_text(value, &text))
+        return false;
     if (out)
         *out = text;
     return true;
@@ -109,12 +100,9 @@ bool reg_get_string(const std::wstring& key_path, const std::wstring& name, std:
 
 bool reg_get_dword(const std::wstring& key_path, const std::wstring& name, u32* out) {
     RegistryValue value;
-    if (!read_value(key_path, name, &value))
+    std::uint32_t v = 0;
+    if (!read_value(key_path, name, &value) || !platform::read_registry_number(value, &v))
         return false;
-    if (value.type != reg_dword || value.data.size() != 4)
-        return false;
-    u32 v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<u8>(value.data[i]);
     if (out)
         *out = v;
     return true;
