@@ -140,12 +140,11 @@ Channels direct_channels(const SDL_PixelFormat* f) {
     return c;
 }
 
-// 5 and 6 bits widened to 8 by repeating their top bits, so white stays white
-// and last_frame()'s PNG and the window show the same colours.
+// One pixel in the window's channels, widened as last_frame()'s PNG is.
 inline std::uint32_t widened(std::uint16_t p, const Channels& c) {
-    const std::uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    return (((r << 3) | (r >> 2)) << c.red) | (((g << 2) | (g >> 4)) << c.green) |
-           (((b << 3) | (b >> 2)) << c.blue) | c.alpha;
+    return (std::uint32_t{widen5(p >> 11)} << c.red) |
+           (std::uint32_t{widen6((p >> 5) & 63)} << c.green) |
+           (std::uint32_t{widen5(p & 31)} << c.blue) | c.alpha;
 }
 
 // The first n pixels of a window row from a frame row shown scale times as wide.

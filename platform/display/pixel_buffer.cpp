@@ -32,14 +32,6 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
 }
 
-// 5 or 6 bits widened to 8 by repeating the top bits, so white stays 255.
-std::uint8_t widen5(unsigned v) {
-    return static_cast<std::uint8_t>((v << 3) | (v >> 2));
-}
-std::uint8_t widen6(unsigned v) {
-    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
-}
-
 }  // namespace
 
 bool save_png(const std::string& host_path, const std::uint16_t* pixels, int pitch, int width,

@@ -10,6 +10,15 @@
 // draws into them through their pixels, pitch and size.
 namespace platform {
 
+// 5 or 6 bits of RGB565 widened to 8 by repeating their top bits, so white
+// stays 255: the PNG pictures and the window show the same colours.
+inline std::uint8_t widen5(unsigned v) {
+    return static_cast<std::uint8_t>((v << 3) | (v >> 2));
+}
+inline std::uint8_t widen6(unsigned v) {
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+
 class PixelBuffer {
   public:
     PixelBuffer() = default;
