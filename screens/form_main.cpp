@@ -214,15 +214,17 @@ void FormMain::on_document_event(const DocumentEvent& event) {
 }
 
 void FormMain::show_error(const std::wstring& key) {
-    if (TextElement* text = error_->text())
-        text->set_text(store()->translate(key));
-    show_on_stack(error_.get(), true);
+    show_error_text(store()->translate(key));
 }
 
 void FormMain::show_record_failure(const std::wstring& reason) {
     const std::wstring text =
         store()->translate(L"Record_failed") + L" " + store()->translate(reason);
     os::log() << "FormMain::record failed:" << text << "\n";
+    show_error_text(text);
+}
+
+void FormMain::show_error_text(const std::wstring& text) {
     if (TextElement* shown = error_->text())
         shown->set_text(text);
     show_on_stack(error_.get(), true);

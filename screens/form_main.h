@@ -121,6 +121,8 @@ class FormMain : public SkinListener,
     void show_error(const std::wstring& key);
     // The error dialog with "Record_failed" and the translated reason.
     void show_record_failure(const std::wstring& reason);
+    // The error dialog with this text.
+    void show_error_text(const std::wstring& text);
     // The position of the record in filtered_, or -1 when it is not listed.
     int listed_position(int record) const;
     // The keypad lies over the lower part of the list; while it shows, the
