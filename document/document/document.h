@@ -244,8 +244,6 @@ class Document : public Singleton<Document>,
 
     // Ends the playback of that file, so that it can be deleted or moved.
     void stop_playback_of(const std::wstring& path);
-    // The entry of the current track's path, or -1.
-    int current_track_entry() const;
 
     // Each registration has its own number, so that a listener made during an
     // event at the address of one removed meanwhile is not taken for it.

@@ -90,10 +90,6 @@ void Document::on_file(FolderScanner&, const std::wstring& path) {
 
 void Document::on_finished(FolderScanner&) {}
 
-int Document::current_track_entry() const {
-    return find_record(records, list_path(track.path));
-}
-
 void Document::remove() {
     remove(track.path);
 }

@@ -65,8 +65,8 @@ class WavInputPort : public WavePort {
                          format_text(format) + ": " + *error;
                 return false;
             }
-            source_block_ = std::uint32_t(info.format.block_align());
-            chunk_.resize(kChunkBytes - kChunkBytes % source_block_);
+            const std::uint32_t source_block = std::uint32_t(info.format.block_align());
+            chunk_.resize(kChunkBytes - kChunkBytes % source_block);
         }
         file_.reset(std::fopen(path_.c_str(), "rb"));
         if (!file_ || std::fseek(file_.get(), long(info.data_offset), SEEK_SET) != 0) {
@@ -116,7 +116,6 @@ class WavInputPort : public WavePort {
     FilePtr file_;
     std::uint64_t left_ = 0;
     std::unique_ptr<PcmConverter> converter_;
-    std::uint32_t source_block_ = 1;
     std::vector<std::uint8_t> chunk_;
     bool flushed_ = false;
 };
