@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/contacts/phone_match.h"
 #include "platform/contacts/vcard.h"
@@ -40,6 +41,17 @@ std::vector<VCardContact> read_contacts(const std::wstring& path) {
     return parse_vcards(text);
 }
 
+ContactStore::Picture decoded_picture(const std::string& photo, std::size_t limit,
+                                      std::vector<std::uint8_t>* out) {
+    if (photo.empty())
+        return ContactStore::Picture::none;
+    if (base64_decoded_size(photo) > limit)
+        return ContactStore::Picture::too_large;
+    if (!decode_base64(photo, out) || out->empty())
+        return ContactStore::Picture::none;
+    return ContactStore::Picture::ok;
+}
+
 }  // namespace
 
 ContactStore::ContactStore(const std::wstring& folder) {
@@ -54,19 +66,20 @@ ContactStore::ContactStore(const std::wstring& folder) {
     std::sort(files_.begin(), files_.end(), [](const std::wstring& a, const std::wstring& b) {
         return fold_case(a) < fold_case(b);
     });
-    counts_.assign(files_.size(), unknown_count);
 }
 
 bool ContactStore::find_by_phone(const std::wstring& number, std::uint32_t* id,
                                  std::wstring* name) const {
+    found_id_ = 0;
+    found_photo_.clear();
     if (phone_digits(number).empty())
         return false;
     std::size_t best = 0;
     std::uint32_t position = 0;
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        const std::vector<VCardContact> contacts = read_contacts(files_[i]);
-        counts_[i] = contacts.size();
-        for (const VCardContact& contact : contacts) {
+    for (const std::wstring& file : files_) {
+        std::vector<VCardContact> contacts = read_contacts(file);
+        VCardContact* found = nullptr;  // the best so far, when it is in this file
+        for (VCardContact& contact : contacts) {
             ++position;
             for (const std::wstring& phone : contact.phones) {
                 // The closest match wins; of equals, the first.
@@ -74,11 +87,15 @@ bool ContactStore::find_by_phone(const std::wstring& number, std::uint32_t* id,
                 if (match <= best)
                     continue;
                 best = match;
+                found = &contact;
+                found_id_ = position;
                 *id = position;
                 if (name)
                     *name = contact.name;
             }
         }
+        if (found)
+            found_photo_ = std::move(found->photo);
     }
     return best > 0;
 }
@@ -88,32 +105,15 @@ ContactStore::Picture ContactStore::picture(std::uint32_t id, std::size_t limit,
     out->clear();
     if (id == 0)
         return Picture::none;
-    // The contact's file: the one whose contacts hold the position. Files not
-    // counted yet are read to count them.
+    if (id == found_id_)
+        return decoded_picture(found_photo_, limit, out);
+    // Another id: the files are read in their order up to the one that holds it.
     std::size_t first = 1;
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        std::vector<VCardContact> contacts;
-        if (counts_[i] == unknown_count) {
-            contacts = read_contacts(files_[i]);
-            counts_[i] = contacts.size();
-        }
-        if (id >= first + counts_[i]) {
-            first += counts_[i];
-            continue;
-        }
-        if (contacts.empty())
-            contacts = read_contacts(files_[i]);
-        // A file changed since it was counted may hold fewer contacts now.
-        if (id - first >= contacts.size())
-            return Picture::none;
-        const std::string& photo = contacts[id - first].photo;
-        if (photo.empty())
-            return Picture::none;
-        if (base64_decoded_size(photo) > limit)
-            return Picture::too_large;
-        if (!decode_base64(photo, out) || out->empty())
-            return Picture::none;
-        return Picture::ok;
+    for (const std::wstring& file : files_) {
+        const std::vector<VCardContact> contacts = read_contacts(file);
+        if (id - first < contacts.size())
+            return decoded_picture(contacts[id - first].photo, limit, out);
+        first += contacts.size();
     }
     return Picture::none;
 }

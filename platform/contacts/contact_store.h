@@ -39,11 +39,12 @@ class ContactStore {
     std::size_t file_count() const { return files_.size(); }
 
   private:
-    static constexpr std::size_t unknown_count = std::size_t(-1);
-
     std::vector<std::wstring> files_;  // device paths, sorted by name
-    // The contacts each file held when it was last read; unknown_count before.
-    mutable std::vector<std::size_t> counts_;
+    // The contact the last find_by_phone found (0 for none) and its picture's
+    // base64 text: its picture is asked for next, and its file, up to
+    // max_file_bytes, is then not read and parsed a second time.
+    mutable std::uint32_t found_id_ = 0;
+    mutable std::string found_photo_;
 };
 
 // The store as the program reaches it: the module "pimstore.dll" of the

@@ -20,18 +20,73 @@ bool starts_with_ignoring_case(const std::string& text, const std::string& prefi
     return text.size() >= prefix.size() && upper_ascii(text.substr(0, prefix.size())) == prefix;
 }
 
-// Whether the line's parameters (before its first ':' outside quotes) name the
-// quoted-printable encoding, "ENCODING=QUOTED-PRINTABLE" or 2.1's bare form.
-bool is_quoted_printable_line(const std::string& line) {
+struct ContentLine {
+    std::string name;                 // upper case, group removed
+    std::vector<std::string> params;  // as written, upper case
+    std::string value;
+};
+
+// The head of name;param;param:value, where a quoted parameter value may hold
+// ':' and ';': the place of the ':' that ends it, with the name and the
+// parameters (as written, upper case) before it; npos when there is none.
+size_t split_head(const std::string& line, std::string* name, std::vector<std::string>* params) {
     bool quoted = false;
-    size_t colon = 0;
-    for (; colon < line.size(); ++colon) {
-        if (line[colon] == '"')
+    size_t colon = std::string::npos;
+    std::vector<size_t> semicolons;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
             quoted = !quoted;
-        else if (!quoted && line[colon] == ':')
+        } else if (!quoted && c == ';') {
+            semicolons.push_back(i);
+        } else if (!quoted && c == ':') {
+            colon = i;
             break;
+        }
     }
-    return upper_ascii(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+    params->clear();
+    if (colon == std::string::npos)
+        return colon;
+    *name = line.substr(0, semicolons.empty() ? colon : semicolons.front());
+    for (size_t i = 0; i < semicolons.size(); ++i) {
+        const size_t begin = semicolons[i] + 1;
+        const size_t end = i + 1 < semicolons.size() ? semicolons[i + 1] : colon;
+        params->push_back(upper_ascii(line.substr(begin, end - begin)));
+    }
+    return colon;
+}
+
+// The line's name (its group removed), parameters and value; false for a line
+// without a name or a ':'.
+bool split_content_line(const std::string& line, ContentLine* out) {
+    std::string name;
+    const size_t colon = split_head(line, &name, &out->params);
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(0, dot + 1);
+    out->name = upper_ascii(name);
+    out->value = line.substr(colon + 1);
+    return true;
+}
+
+// Whether the parameters name the quoted-printable encoding: a whole
+// parameter "ENCODING=QUOTED-PRINTABLE", or 2.1's bare "QUOTED-PRINTABLE".
+bool names_quoted_printable(const std::vector<std::string>& params) {
+    for (const std::string& param : params) {
+        if (param == "ENCODING=QUOTED-PRINTABLE" || param == "QUOTED-PRINTABLE")
+            return true;
+    }
+    return false;
+}
+
+// Only the head is split: a long value that goes on over many soft breaks is
+// looked at again after each of them.
+bool is_quoted_printable_line(const std::string& line) {
+    std::string name;
+    std::vector<std::string> params;
+    return split_head(line, &name, &params) != std::string::npos && names_quoted_printable(params);
 }
 
 // The logical lines: a line that starts with a blank or a tab continues the
@@ -61,46 +116,6 @@ std::vector<std::string> unfolded_lines(const std::string& text) {
         start = end + 1;
     }
     return lines;
-}
-
-struct ContentLine {
-    std::string name;                 // upper case, group removed
-    std::vector<std::string> params;  // as written, upper case
-    std::string value;
-};
-
-// name;param;param:value, where a quoted parameter value may hold ':' and ';'.
-bool split_content_line(const std::string& line, ContentLine* out) {
-    bool quoted = false;
-    size_t colon = std::string::npos;
-    std::vector<size_t> semicolons;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted && c == ';') {
-            semicolons.push_back(i);
-        } else if (!quoted && c == ':') {
-            colon = i;
-            break;
-        }
-    }
-    if (colon == std::string::npos || colon == 0)
-        return false;
-    const size_t name_end = semicolons.empty() ? colon : semicolons.front();
-    std::string name = line.substr(0, name_end);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(0, dot + 1);
-    out->name = upper_ascii(name);
-    out->params.clear();
-    for (size_t i = 0; i < semicolons.size(); ++i) {
-        const size_t begin = semicolons[i] + 1;
-        const size_t end = i + 1 < semicolons.size() ? semicolons[i + 1] : colon;
-        out->params.push_back(upper_ascii(line.substr(begin, end - begin)));
-    }
-    out->value = line.substr(colon + 1);
-    return true;
 }
 
 // The UTF-8 text, with its escapes (\n \, \; \\) undone.
@@ -199,13 +214,8 @@ std::string param_value(const std::vector<std::string>& params, const std::strin
 // The value as UTF-8 text: quoted-printable decoded and its character set
 // converted as 2.1 writes them; escapes are left for the caller.
 std::string value_text(const ContentLine& line) {
-    std::string bytes = line.value;
-    for (const std::string& param : line.params) {
-        if (param == "ENCODING=QUOTED-PRINTABLE" || param == "QUOTED-PRINTABLE") {
-            bytes = quoted_printable_decoded(bytes);
-            break;
-        }
-    }
+    const std::string bytes =
+        names_quoted_printable(line.params) ? quoted_printable_decoded(line.value) : line.value;
     return charset_to_utf8(bytes, param_value(line.params, "CHARSET"));
 }
 

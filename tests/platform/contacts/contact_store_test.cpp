@@ -114,6 +114,18 @@ TEST_F(Contacts, AnAddressBookInOneFileGivesEachContactItsOwnPicture) {
     }
 }
 
+TEST_F(Contacts, TheFoundContactsPictureIsTheOneReadWhenItWasFound) {
+    // The lookup keeps the picture, so a file changed in between is not read
+    // again: the picture stays that of the contact whose name was given.
+    const ContactStore store(L"\\Contacts");
+    std::uint32_t id = 0;
+    ASSERT_TRUE(store.find_by_phone(L"5550100", &id, nullptr));
+    test::write_contact(device_, "bob.VCF", test::vcard("Robert", "555-0100", "ROBERT"));
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(store.picture(id, 200000, &bytes), ContactStore::Picture::ok);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "BOBPICTURE");
+}
+
 TEST_F(Contacts, OversizedFilesAndFoldersArePassedOver) {
     test::write_contact(
         device_, "huge.vcf",

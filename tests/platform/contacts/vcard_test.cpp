@@ -65,6 +65,11 @@ TEST(VCard, ReadsNamesAsVersionTwoOneWritesThem) {
         {"FN;ENCODING=QUOTED-PRINTABLE:a=zz=3", L"a=zz=3"},
         // Without the encoding, '=' is text and a line ending in it is no break.
         {"FN:a=\r\nNOTE:b", L"a="},
+        // Only a whole parameter names the encoding, in any case; one that
+        // merely holds the word, or a property named after it, is no break.
+        {"FN;quoted-printable:J=C3=\r\n=BCrgen", L"Jürgen"},
+        {"FN;X-NOTE=NOT-QUOTED-PRINTABLE:a=\r\nNOTE:b", L"a="},
+        {"X-QUOTED-PRINTABLE:x=\r\nFN:a", L"a"},
     };
     // clang-format on
     for (const Case& c : cases) {
