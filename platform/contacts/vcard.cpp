@@ -81,12 +81,33 @@ bool names_quoted_printable(const std::vector<std::string>& params) {
     return false;
 }
 
-// Only the head is split: a long value that goes on over many soft breaks is
-// looked at again after each of them.
-bool is_quoted_printable_line(const std::string& line) {
-    std::string name;
-    std::vector<std::string> params;
-    return split_head(line, &name, &params) != std::string::npos && names_quoted_printable(params);
+// Where the search for a logical line's ':' stands. A line only grows at its
+// end while it is unfolded, so the search goes on where it stopped instead of
+// starting again after every folded piece (which made a long line without a
+// ':' cost the square of its length); once the ':' is found, the head and so
+// the answer no longer change.
+struct HeadSearch {
+    size_t scanned = 0;
+    bool quoted = false;
+    bool found = false;
+    bool quoted_printable = false;
+};
+
+// Whether the line, as far as it is unfolded, names quoted-printable.
+bool is_quoted_printable_line(const std::string& line, HeadSearch* search) {
+    for (; !search->found && search->scanned < line.size(); ++search->scanned) {
+        const char c = line[search->scanned];
+        if (c == '"') {
+            search->quoted = !search->quoted;
+        } else if (!search->quoted && c == ':') {
+            search->found = true;
+            std::string name;
+            std::vector<std::string> params;
+            split_head(line, &name, &params);
+            search->quoted_printable = names_quoted_printable(params);
+        }
+    }
+    return search->found && search->quoted_printable;
 }
 
 // The logical lines: a line that starts with a blank or a tab continues the
@@ -95,6 +116,7 @@ bool is_quoted_printable_line(const std::string& line) {
 std::vector<std::string> unfolded_lines(const std::string& text) {
     std::vector<std::string> lines;
     bool soft_break = false;
+    HeadSearch search;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -110,9 +132,10 @@ std::vector<std::string> unfolded_lines(const std::string& text) {
             lines.back().append(line, 1, std::string::npos);
         } else {
             lines.push_back(std::move(line));
+            search = HeadSearch();
         }
         soft_break = !lines.empty() && !lines.back().empty() && lines.back().back() == '=' &&
-                     is_quoted_printable_line(lines.back());
+                     is_quoted_printable_line(lines.back(), &search);
         start = end + 1;
     }
     return lines;

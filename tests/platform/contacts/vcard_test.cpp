@@ -97,6 +97,18 @@ TEST(VCard, MalformedTextGivesWhatCanBeRead) {
         EXPECT_EQ(platform::parse_vcards(text).size(), count) << text;
 }
 
+// A head that never reaches its ':' folded over a million lines that end in
+// '=': each piece is looked at once (read again from the start after every
+// piece, such a file of a few megabytes took hours), and the card is read.
+TEST(VCard, AHeadFoldedOverAMillionLinesIsReadOnce) {
+    std::string text = "BEGIN:VCARD\nFN;QUOTED-PRINTABLE";
+    for (int i = 0; i < 1000000; ++i) text += "\n =";
+    text += ":x\nTEL:5550100\nEND:VCARD\n";
+    const std::vector<platform::VCardContact> cards = platform::parse_vcards(text);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].phones.size(), 1u);
+}
+
 TEST(VCard, PhotoOnlyFromInlineBytes) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"PHOTO;VALUE=uri:http://example.com/x.jpg", ""},
