@@ -235,6 +235,19 @@ TEST_F(ModemBackend, CallStatesGiveTheLineAndThePublishedState) {
                           const wchar_t* caller, const wchar_t* called) {
         return LineView{calls, state, line_media_interactive_voice, origin, caller, called};
     };
+    const auto voice_in = [&](std::uint32_t calls, std::uint32_t state, const wchar_t* caller) {
+        return voice(calls, state, in, caller, L"");
+    };
+    const auto voice_out = [&](std::uint32_t calls, std::uint32_t state, const wchar_t* called) {
+        return voice(calls, state, out, L"", called);
+    };
+    // The calls the modem holds.
+    const Call ringing_in{S::ringing_in, D::incoming, "+4930111"};
+    const Call active_in{S::active, D::incoming, "+4930111"};
+    const Call active_out{S::active, D::outgoing, "0301234"};
+    const Call dialled{S::ringing_out, D::outgoing, "0301234"};
+    const Call terminated{S::terminated, D::incoming, "+4930111"};
+    const Call undirected{S::active, D::unknown, "444"};
     const std::vector<Call> held_and_active = {{S::held, D::incoming, "111"},
                                                {S::active, D::outgoing, "222"}};
     const std::vector<Call> active_and_waiting = {{S::active, D::incoming, "111"},
@@ -243,14 +256,14 @@ TEST_F(ModemBackend, CallStatesGiveTheLineAndThePublishedState) {
     const std::vector<Case> cases = {
         {"no modem", 0, {}, 0, 0, L"", {}},
         {"a modem and no call", 1, {}, 0, 0, L"", {}},
-        {"a ringing incoming call", 1, {{S::ringing_in, D::incoming, "+4930111"}}, 1, incoming, L"+4930111", voice(1, offering, in, L"+4930111", L"")},
-        {"an active incoming call", 1, {{S::active, D::incoming, "+4930111"}}, 1, talking, L"+4930111", voice(1, connected, in, L"+4930111", L"")},
-        {"an active outgoing call", 1, {{S::active, D::outgoing, "0301234"}}, 1, talking, L"0301234", voice(1, connected, out, L"", L"0301234")},
-        {"a dialled call", 1, {{S::ringing_out, D::outgoing, "0301234"}}, 1, calling, L"0301234", voice(1, proceeding, out, L"", L"0301234")},
-        {"a held call beside an active one", 1, held_and_active, 2, on_hold | talking, L"222", voice(2, onhold, in, L"111", L"")},
-        {"a waiting call beside an active one, two modems", 2, active_and_waiting, 2, talking | incoming, L"111", voice(2, connected, in, L"111", L"")},
-        {"a terminated call", 1, {{S::terminated, D::incoming, "+4930111"}}, 0, 0, L"", {}},
-        {"an active call of no known direction", 1, {{S::active, D::unknown, "444"}}, 1, talking, L"444", voice(1, connected, unknown, L"444", L"")},
+        {"a ringing incoming call", 1, {ringing_in}, 1, incoming, L"+4930111", voice_in(1, offering, L"+4930111")},
+        {"an active incoming call", 1, {active_in}, 1, talking, L"+4930111", voice_in(1, connected, L"+4930111")},
+        {"an active outgoing call", 1, {active_out}, 1, talking, L"0301234", voice_out(1, connected, L"0301234")},
+        {"a dialled call", 1, {dialled}, 1, calling, L"0301234", voice_out(1, proceeding, L"0301234")},
+        {"a held call beside an active one", 1, held_and_active, 2, on_hold | talking, L"222", voice_in(2, onhold, L"111")},
+        {"two modems: an active and a waiting call", 2, active_and_waiting, 2, talking | incoming, L"111", voice_in(2, connected, L"111")},
+        {"a terminated call", 1, {terminated}, 0, 0, L"", {}},
+        {"an active call of no known direction", 1, {undirected}, 1, talking, L"444", voice(1, connected, unknown, L"444", L"")},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -61,53 +61,40 @@ struct TouchCase {
     const char* name;
     std::vector<TouchStep> steps;
     int keep_x;
-    const char* journal;
+    std::string journal;
 };
 
 TEST(ButtonTouch, PressesDragsAndClicks) {
     using S = TouchStep;
+    const auto press = [](int x, int y) { return S{S::press, x, y}; };
+    const auto move = [](int x, int y) { return S{S::move, x, y}; };
+    const auto release = [](int x, int y) { return S{S::release, x, y}; };
+    const auto cancel = [](int x, int y) { return S{S::cancel, x, y}; };
+    const S hide_form{S::hide_form}, disable{S::disable}, enable{S::enable};
+    const S hide{S::hide}, show{S::show};
+    // What the listener hears of a press at 15,15, of its cancel and of a
+    // click at 16,16.
+    const std::string pressed = "drag 15,15 0,0;press 15,15;";
+    const std::string cancelled = pressed + "press 15,15 cancel;";
+    const std::string clicked_at_16 = "drag 16,16 0,0;press 16,16;press 16,16;click 16,16;";
+    using Steps = std::vector<S>;
+    const Steps moved_out = {press(15, 15), move(50, 17), release(50, 17)};
+    const Steps out_and_back = {press(15, 15), move(50, 15), move(25, 15), release(25, 15)};
+    const Steps small_moves = {press(15, 15), move(18, 15), move(19, 15), release(19, 15)};
+    // clang-format off
+    const Steps disabled_a_while = {press(15, 15), disable, release(15, 15), enable, press(16, 16), release(16, 16)};
     const std::vector<TouchCase> cases = {
-        {"press and release inside clicks",
-         {{S::press, 15, 15}, {S::release, 20, 20}},
-         0,
-         "drag 15,15 0,0;press 15,15;press 20,20;click 20,20;"},
-        {"press inside, move out, release out: no click",
-         {{S::press, 15, 15}, {S::move, 50, 17}, {S::release, 50, 17}},
-         0,
-         "drag 15,15 0,0;press 15,15;drag 50,17 35,2;press 50,17;"},
-        {"leaving and coming back clicks",
-         {{S::press, 15, 15}, {S::move, 50, 15}, {S::move, 25, 15}, {S::release, 25, 15}},
-         0,
-         "drag 15,15 0,0;press 15,15;drag 50,15 35,0;drag 25,15 -25,0;press 25,15;click "
-         "25,15;"},
-        {"the form hidden cancels without a click",
-         {{S::press, 15, 15}, {S::hide_form}, {S::release, 15, 15}},
-         0,
-         "drag 15,15 0,0;press 15,15;press 15,15 cancel;"},
-        {"a cancelled release does not click",
-         {{S::press, 15, 15}, {S::cancel, 15, 15}},
-         0,
-         "drag 15,15 0,0;press 15,15;press 15,15 cancel;"},
-        {"keep_x is reported again with the next move",
-         {{S::press, 15, 15}, {S::move, 18, 15}, {S::move, 19, 15}, {S::release, 19, 15}},
-         3,
-         "drag 15,15 0,0;press 15,15;drag 18,15 3,0;drag 19,15 4,0;press 19,15;click 19,15;"},
-        {"a press outside reaches nothing", {{S::press, 50, 50}, {S::release, 15, 15}}, 0, ""},
-        {"disabled while pressed: cancelled at once, no click, works again when enabled",
-         {{S::press, 15, 15},
-          {S::disable},
-          {S::release, 15, 15},
-          {S::enable},
-          {S::press, 16, 16},
-          {S::release, 16, 16}},
-         0,
-         "drag 15,15 0,0;press 15,15;press 15,15 cancel;drag 16,16 0,0;press 16,16;press "
-         "16,16;click 16,16;"},
-        {"hidden while pressed: cancelled at once",
-         {{S::press, 15, 15}, {S::hide}, {S::release, 15, 15}, {S::show}},
-         0,
-         "drag 15,15 0,0;press 15,15;press 15,15 cancel;"},
+        {"press and release inside clicks", {press(15, 15), release(20, 20)}, 0, pressed + "press 20,20;click 20,20;"},
+        {"press inside, move out, release out: no click", moved_out, 0, pressed + "drag 50,17 35,2;press 50,17;"},
+        {"leaving and coming back clicks", out_and_back, 0, pressed + "drag 50,15 35,0;drag 25,15 -25,0;press 25,15;click 25,15;"},
+        {"the form hidden cancels without a click", {press(15, 15), hide_form, release(15, 15)}, 0, cancelled},
+        {"a cancelled release does not click", {press(15, 15), cancel(15, 15)}, 0, cancelled},
+        {"keep_x comes back with the next move", small_moves, 3, pressed + "drag 18,15 3,0;drag 19,15 4,0;press 19,15;click 19,15;"},
+        {"a press outside reaches nothing", {press(50, 50), release(15, 15)}, 0, ""},
+        {"disabled while pressed: cancelled, no click; clicks again once enabled", disabled_a_while, 0, cancelled + clicked_at_16},
+        {"hidden while pressed: cancelled at once", {press(15, 15), hide, release(15, 15), show}, 0, cancelled},
     };
+    // clang-format on
     for (const TouchCase& c : cases) {
         ButtonFixture f;
         f.listener.keep_x = c.keep_x;

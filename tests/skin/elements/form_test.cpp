@@ -91,43 +91,25 @@ TEST(FormDispatch, Table) {
         std::vector<Step> steps;
         const char* journal;
     };
-    const Case cases[] = {
-        {"overlap: the later registration first, and it takes the press",
-         true,
-         true,
-         {{PRESS, 50}, {RELEASE, 50}},
-         "B press 50;B release 50;"},
-        {"an element that declines is still captured and gets the release",
-         true,
-         false,
-         {{PRESS, 50}, {RELEASE, 50}},
-         "B press 50;A press 50;B release 50;A release 50;"},
-        {"a press outside every element captures nothing",
-         true,
-         true,
-         {{PRESS, 200}, {RELEASE, 200}},
-         ""},
-        {"a release outside still reaches the captured element",
-         true,
-         true,
-         {{PRESS, 10}, {RELEASE, 300}},
-         "A press 10;A release 300;"},
-        {"moves go to the capture only",
-         true,
-         true,
-         {{PRESS, 10}, {MOVE, 50}, {MOVE, 90}, {RELEASE, 90}},
-         "A press 10;A move 50;A move 90;A release 90;"},
-        {"hover: moves with nothing captured reach every hit element",
-         true,
-         true,
-         {{MOVE, 50}, {MOVE, 10}, {MOVE, 200}},
-         "B move 50;A move 50;A move 10;"},
-        {"a second press while captured and a stray release are ignored",
-         true,
-         true,
-         {{RELEASE, 10}, {PRESS, 10}, {PRESS, 90}, {RELEASE, 90}, {RELEASE, 90}},
-         "A press 10;A release 90;"},
+    // Most rows have both elements take what reaches them.
+    const auto both_handle = [](const char* name, std::vector<Step> steps, const char* journal) {
+        return Case{name, true, true, std::move(steps), journal};
     };
+    const std::vector<Step> tap_at_50 = {{PRESS, 50}, {RELEASE, 50}};
+    const std::vector<Step> drag_over_both = {{PRESS, 10}, {MOVE, 50}, {MOVE, 90}, {RELEASE, 90}};
+    const std::vector<Step> hover = {{MOVE, 50}, {MOVE, 10}, {MOVE, 200}};
+    // clang-format off
+    const std::vector<Step> extra_touches = {{RELEASE, 10}, {PRESS, 10}, {PRESS, 90}, {RELEASE, 90}, {RELEASE, 90}};
+    const Case cases[] = {
+        both_handle("overlap: the one registered later is asked first, takes it", tap_at_50, "B press 50;B release 50;"),
+        {"a declining element is still captured", true, false, tap_at_50, "B press 50;A press 50;B release 50;A release 50;"},
+        both_handle("a press outside every element captures nothing", {{PRESS, 200}, {RELEASE, 200}}, ""),
+        both_handle("a release outside still reaches the capture", {{PRESS, 10}, {RELEASE, 300}}, "A press 10;A release 300;"),
+        both_handle("moves go to the capture only", drag_over_both, "A press 10;A move 50;A move 90;A release 90;"),
+        both_handle("hover: uncaptured moves reach every element hit", hover, "B move 50;A move 50;A move 10;"),
+        both_handle("a second press and a stray release are ignored", extra_touches, "A press 10;A release 90;"),
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f(c.a_handles, c.b_handles);

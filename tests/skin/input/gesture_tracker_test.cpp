@@ -25,39 +25,19 @@ TEST(GestureTracker, DragThresholdSpeedAndWindow) {
         size_t samples;
         Point delta;
     };
+    // A move along y = 100, the line of the press.
+    const auto along = [](int x, u32 time) { return move(x, 100, time); };
+    // clang-format off
     const Case cases[] = {
         {"9 pixels on both axes is still a tap", {move(109, 91, 1100)}, false, 0, 0, 1, {0, 0}},
-        {"10 pixels on one axis starts the drag",
-         {move(110, 100, 1100)},
-         true,
-         -100,
-         0,
-         2,
-         {10, 0}},
-        {"100 px leftward in 200 ms is 500 px/s",
-         {move(80, 100, 1050), move(40, 100, 1100), move(0, 100, 1200)},
-         true,
-         500,
-         0,
-         4,
-         {-40, 0}},
+        {"10 pixels on one axis starts the drag", {along(110, 1100)}, true, -100, 0, 2, {10, 0}},
+        {"100 px leftward in 200 ms is 500 px/s", {along(80, 1050), along(40, 1100), along(0, 1200)}, true, 500, 0, 4, {-40, 0}},
         {"a span under 50 ms gives no speed", {move(60, 130, 1049)}, true, 0, 0, 2, {-40, 30}},
         {"speed truncates toward zero", {move(100, 117, 1240)}, true, 0, -70, 2, {0, 17}},
-        {"samples older than 250 ms before the newest are dropped",
-         {move(80, 100, 1100), move(60, 100, 1200), move(40, 100, 1351)},
-         true,
-         132,
-         0,
-         2,
-         {-20, 0}},
-        {"after a pause the first movement is still reported",
-         {move(80, 100, 1100), move(70, 100, 1600)},
-         true,
-         0,
-         0,
-         1,
-         {-10, 0}},
+        {"samples over 250 ms before the newest drop", {along(80, 1100), along(60, 1200), along(40, 1351)}, true, 132, 0, 2, {-20, 0}},
+        {"after a pause the first movement is still reported", {along(80, 1100), along(70, 1600)}, true, 0, 0, 1, {-10, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GestureTracker g;

@@ -40,7 +40,47 @@ struct DrawCase {
     Point clip_min, clip_max;  // of a 30 x 24 target
     std::vector<int> columns;  // bitmap column shown at each target column
     std::vector<int> rows;     // bitmap row shown at each target row
+
+    // The changes that set a row apart from the others.
+
+    // On a bitmap of that size, the last outer corner at its far edge.
+    DrawCase on(Point b) const {
+        DrawCase c = *this;
+        c.bitmap = c.c3 = b;
+        return c;
+    }
+    DrawCase outer(Point first, Point last) const {
+        DrawCase c = *this;
+        c.c0 = first;
+        c.c3 = last;
+        return c;
+    }
+    // Drawn at twice the size, the corners counted in target pixels.
+    DrawCase doubled() const {
+        DrawCase c = *this;
+        c.shift = 1;
+        c.c3 = {c.bitmap.x * 2, c.bitmap.y * 2};
+        return c;
+    }
+    DrawCase clipped(Point min, Point max) const {
+        DrawCase c = *this;
+        c.clip_min = min;
+        c.clip_max = max;
+        return c;
+    }
 };
+
+// A case on a 10 x 10 bitmap, its outer corners at the bitmap's edges, no
+// shift and the whole target as the clip: the inner corners c1 and c2 set
+// the frame.
+DrawCase nine(const char* name, Point pos, Point size, Point c1, Point c2, std::vector<int> columns,
+              std::vector<int> rows) {
+    const Point whole{10, 10};
+    DrawCase c{name, whole, pos, size, {0, 0}, c1, c2, whole, 0, {0, 0}, {30, 24}, {}, {}};
+    c.columns = std::move(columns);
+    c.rows = std::move(rows);
+    return c;
+}
 
 // Nine-part drawing is separable: target pixel (x, y) shows bitmap pixel
 // (columns[x], rows[y]), or keeps its own pixel where either is -1.
@@ -64,206 +104,34 @@ void expect_drawn(const DrawCase& c) {
 }
 
 TEST(BitmapDraw, NinePartsAreTiledClippedAndSampled) {
-    const Point frame0{0, 0}, whole{10, 10};
-    const Point clip0{0, 0}, clip1{30, 24};
+    const Point frame0{0, 0}, whole{10, 10}, target{30, 24};
+    // clang-format off
+    // The longer columns and rows a case shows.
+    const std::vector<int> clipped_columns = axis({none(9), {5, 4, 5, 4, 5, 4, 5, 4, 5}, seq(6, 9)});
+    const std::vector<int> placed_columns = axis({none(5), {2, 3}, {4, 5, 4, 5, 4, 5}, {6, 7}});
+    const std::vector<int> placed_rows = axis({none(4), {2}, {3, 4, 3, 4}, {5, 6}});
+    const std::vector<int> shifted_columns = axis({{1, 2, 2, 3, 3}, {4, 4, 5, 5, 4, 4, 5, 5}, twice(seq(6, 9))});
+    const std::vector<int> clamped_columns = axis({seq(0, 1), seq(2, 9), {2, 3}});
     const DrawCase cases[] = {
-        {"unframed 25 x 3 tiles the columns",
-         whole,
-         {0, 0},
-         {25, 3},
-         frame0,
-         frame0,
-         whole,
-         whole,
-         0,
-         clip0,
-         clip1,
-         axis({seq(0, 9), seq(0, 9), seq(0, 4)}),
-         seq(0, 2)},
-        {"framed 9 wide",
-         whole,
-         {0, 0},
-         {9, 2},
-         frame0,
-         {4, 0},
-         {6, 10},
-         whole,
-         0,
-         clip0,
-         clip1,
-         axis({seq(0, 3), {4}, seq(6, 9)}),
-         seq(0, 1)},
-        {"framed 8 wide",
-         whole,
-         {0, 0},
-         {8, 2},
-         frame0,
-         {4, 0},
-         {6, 10},
-         whole,
-         0,
-         clip0,
-         clip1,
-         axis({seq(0, 3), {4}, seq(7, 9)}),
-         seq(0, 1)},
-        {"framed 5 wide",
-         whole,
-         {0, 0},
-         {5, 2},
-         frame0,
-         {4, 0},
-         {6, 10},
-         whole,
-         0,
-         clip0,
-         clip1,
-         {0, 1, 4, 8, 9},
-         seq(0, 1)},
-        {"framed 20 wide, clip from 7 right of the start",
-         whole,
-         {2, 0},
-         {20, 1},
-         frame0,
-         {4, 0},
-         {6, 10},
-         whole,
-         0,
-         {9, 0},
-         clip1,
-         axis({none(9), {5, 4, 5, 4, 5, 4, 5, 4, 5}, seq(6, 9)}),
-         {0}},
-        {"framed on both axes, placed and clipped",
-         whole,
-         {3, 2},
-         {14, 12},
-         frame0,
-         {4, 3},
-         {6, 5},
-         whole,
-         0,
-         {5, 4},
-         {15, 11},
-         axis({none(5), {2, 3}, {4, 5, 4, 5, 4, 5}, {6, 7}}),
-         axis({none(4), {2}, {3, 4, 3, 4}, {5, 6}})},
-        {"shift 1 doubles every pixel",
-         whole,
-         {0, 0},
-         {20, 20},
-         frame0,
-         frame0,
-         {20, 20},
-         {20, 20},
-         1,
-         clip0,
-         clip1,
-         twice(seq(0, 9)),
-         twice(seq(0, 9))},
-        {"shift 1, framed and cut on the left",
-         whole,
-         {-3, 0},
-         {24, 2},
-         frame0,
-         {8, 0},
-         {12, 20},
-         {20, 20},
-         1,
-         clip0,
-         clip1,
-         axis({{1, 2, 2, 3, 3}, {4, 4, 5, 5, 4, 4, 5, 5}, twice(seq(6, 9))}),
-         {0, 0}},
-        {"corners beyond the bitmap are clamped to it",
-         whole,
-         {0, 0},
-         {12, 1},
-         {-5, 0},
-         {2, 0},
-         {40, 50},
-         {90, 90},
-         0,
-         clip0,
-         clip1,
-         axis({seq(0, 1), seq(2, 9), {2, 3}}),
-         {0}},
-        {"crossed corners are put in order",
-         whole,
-         {0, 0},
-         {6, 1},
-         {0, 0},
-         {6, 0},
-         {3, 10},
-         {10, 10},
-         0,
-         clip0,
-         clip1,
-         axis({seq(0, 2), {-1}, {8, 9}}),
-         {0}},
-        {"an empty middle is left undrawn",
-         {8, 2},
-         {0, 0},
-         {12, 2},
-         frame0,
-         {4, 0},
-         {4, 2},
-         {8, 2},
-         0,
-         clip0,
-         clip1,
-         axis({seq(0, 3), none(4), seq(4, 7)}),
-         seq(0, 1)},
-        {"an empty middle on y leaves rows undrawn",
-         {3, 6},
-         {0, 0},
-         {3, 9},
-         frame0,
-         {0, 3},
-         {3, 3},
-         {3, 6},
-         0,
-         clip0,
-         clip1,
-         seq(0, 2),
-         axis({seq(0, 2), none(3), seq(3, 5)})},
-        {"empty middle cut on the left",
-         {8, 1},
-         {-6, 0},
-         {12, 1},
-         frame0,
-         {4, 0},
-         {4, 1},
-         {8, 1},
-         0,
-         clip0,
-         clip1,
-         axis({none(2), seq(4, 7)}),
-         {0}},
-        {"outside the clip",
-         whole,
-         {0, 0},
-         {10, 10},
-         frame0,
-         frame0,
-         whole,
-         whole,
-         0,
-         {10, 0},
-         clip1,
-         {},
-         {}},
-        {"zero size", whole, {4, 4}, {0, 5}, frame0, frame0, whole, whole, 0, clip0, clip1, {}, {}},
-        {"partly outside the target",
-         whole,
-         {25, 20},
-         {10, 10},
-         frame0,
-         frame0,
-         whole,
-         whole,
-         0,
-         clip0,
-         clip1,
-         axis({none(25), seq(0, 4)}),
-         axis({none(20), seq(0, 3)})},
+        // name, pos, size, inner corners c1 and c2, columns, rows
+        nine("unframed 25 x 3 tiles the columns", {0, 0}, {25, 3}, frame0, whole, axis({seq(0, 9), seq(0, 9), seq(0, 4)}), seq(0, 2)),
+        nine("framed 9 wide", {0, 0}, {9, 2}, {4, 0}, {6, 10}, axis({seq(0, 3), {4}, seq(6, 9)}), seq(0, 1)),
+        nine("framed 8 wide", {0, 0}, {8, 2}, {4, 0}, {6, 10}, axis({seq(0, 3), {4}, seq(7, 9)}), seq(0, 1)),
+        nine("framed 5 wide", {0, 0}, {5, 2}, {4, 0}, {6, 10}, {0, 1, 4, 8, 9}, seq(0, 1)),
+        nine("framed 20 wide, clipped 7 past the start", {2, 0}, {20, 1}, {4, 0}, {6, 10}, clipped_columns, {0}).clipped({9, 0}, target),
+        nine("framed both ways, placed, clipped", {3, 2}, {14, 12}, {4, 3}, {6, 5}, placed_columns, placed_rows).clipped({5, 4}, {15, 11}),
+        nine("shift 1 doubles every pixel", {0, 0}, {20, 20}, frame0, {20, 20}, twice(seq(0, 9)), twice(seq(0, 9))).doubled(),
+        nine("shift 1, framed and cut on the left", {-3, 0}, {24, 2}, {8, 0}, {12, 20}, shifted_columns, {0, 0}).doubled(),
+        nine("corners beyond the bitmap are clamped", {0, 0}, {12, 1}, {2, 0}, {40, 50}, clamped_columns, {0}).outer({-5, 0}, {90, 90}),
+        nine("crossed corners are put in order", {0, 0}, {6, 1}, {6, 0}, {3, 10}, axis({seq(0, 2), {-1}, {8, 9}}), {0}),
+        nine("an empty middle is not drawn", {0, 0}, {12, 2}, {4, 0}, {4, 2}, axis({seq(0, 3), none(4), seq(4, 7)}), seq(0, 1)).on({8, 2}),
+        nine("empty middle on y skips rows", {0, 0}, {3, 9}, {0, 3}, {3, 3}, seq(0, 2), axis({seq(0, 2), none(3), seq(3, 5)})).on({3, 6}),
+        nine("empty middle cut on the left", {-6, 0}, {12, 1}, {4, 0}, {4, 1}, axis({none(2), seq(4, 7)}), {0}).on({8, 1}),
+        nine("outside the clip", {0, 0}, {10, 10}, frame0, whole, {}, {}).clipped({10, 0}, target),
+        nine("zero size", {4, 4}, {0, 5}, frame0, whole, {}, {}),
+        nine("partly outside the target", {25, 20}, {10, 10}, frame0, whole, axis({none(25), seq(0, 4)}), axis({none(20), seq(0, 3)})),
     };
+    // clang-format on
     for (const DrawCase& c : cases) expect_drawn(c);
 }
 

@@ -78,76 +78,44 @@ TEST_F(SkinImageTest, TheUnchangedImageLoads) {
 
 TEST_F(SkinImageTest, EveryMalformedImageGivesAnInvalidStore) {
     const u32 a_entry = image.word(image.root());
-    const auto a_record = [a_entry](const Image& m, int kind) {
-        const u32 node = a_entry + entry_size;
-        return node + m.half(node + 2 * kind);
+    const u32 a_node = a_entry + entry_size;
+    const auto a_record = [a_node](const Image& m, int kind) {
+        return a_node + m.half(a_node + 2 * kind);
     };
+    // A mutation of two steps.
+    const auto unterminated_string = [](Image& m) {
+        m.put32(string_area_at, u32(m.bytes.size()));
+        m.bytes += std::string(64, 'A');
+    };
+    // clang-format off
     const Mutation mutations[] = {
         {"91 bytes", [](Image& m) { m.bytes.resize(91); }, nullptr},
         {"bad magic", [](Image& m) { m.put16(0, 0x0420); }, nullptr},
-        {"string area past the end", [](Image& m) { m.put32(string_area_at, 0x7FFFFFF0); },
-         L"string area outside the file"},
-        {"odd string area", [](Image& m) { m.put32(string_area_at, m.word(string_area_at) + 1); },
-         L"string area outside the file"},
-        {"huge string count", [](Image& m) { m.put32(string_count_at, 0xFFFFFFFF); },
-         L"more strings"},
-        {"huge picture count", [](Image& m) { m.put32(picture_count_at, 0x40000000); },
-         L"more strings"},
-        {"unterminated string",
-         [](Image& m) {
-             m.put32(string_area_at, u32(m.bytes.size()));
-             m.bytes += std::string(64, 'A');
-         },
-         L"string past the end"},
-        {"root past the end", [](Image& m) { m.put32(root_at, 0x00FFFFF0); },
-         L"tree entry outside the file"},
-        {"misaligned root", [](Image& m) { m.put32(root_at, m.root() + 2); },
-         L"tree entry outside the file"},
-        {"tree cycle", [&](Image& m) { m.put32(a_entry + 4, m.root()); },
-         L"tree entry reached twice"},
-        {"entry is its own child", [](Image& m) { m.put32(m.root(), m.root()); },
-         L"tree entry reached twice"},
-        {"entry name above 64 KiB", [](Image& m) { m.put32(m.root() + 8, 0x10000); },
-         L"bad name of the tree entry"},
-        {"entry name odd", [](Image& m) { m.put32(m.root() + 8, m.word(m.root() + 8) + 1); },
-         L"bad name of the tree entry"},
-        {"falling bounds", [&](Image& m) { m.put16(a_entry + entry_size + 2, 0); }, L"bounds fall"},
-        {"odd bound",
-         [&](Image& m) {
-             const u32 n = a_entry + entry_size;
-             m.put16(n, m.half(n) + 1);
-         },
-         L"odd bound"},
-        {"arrays past the end", [&](Image& m) { m.put16(a_entry + entry_size + 12, 0xFFFE); },
-         L"records past the end"},
-        {"huge child count", [&](Image& m) { m.put16(a_entry + entry_size + 14, 0xFFFF); },
-         L"children past the end"},
-        {"child past the end", [&](Image& m) { m.put32(a_entry + entry_size + 16, 0x7FFFFFF0); },
-         L"node outside the file"},
-        {"misaligned child",
-         [&](Image& m) {
-             const u32 at = a_entry + entry_size + 16;
-             m.put32(at, m.word(at) + 2);
-         },
-         L"node outside the file"},
-        {"node its own child",
-         [&](Image& m) { m.put32(a_entry + entry_size + 16, a_entry + entry_size); },
-         L"node is its own descendant"},
-        {"child shared with the tree",
-         [&](Image& m) { m.put32(a_entry + entry_size + 16, m.node()); }, L"node reached twice"},
-        {"record name past the end",
-         [&](Image& m) {
-             const u32 n = a_entry + entry_size;
-             m.put16(n + m.half(n), 0xFFFE);
-         },
-         L"bad record name"},
-        {"font index", [&](Image& m) { m.put32(a_record(m, FONTS) + 4, 1); },
-         L"index out of range"},
-        {"string index", [&](Image& m) { m.put16(a_record(m, STRINGS) + 2, 2); },
-         L"index out of range"},
-        {"picture index", [&](Image& m) { m.bytes[a_record(m, PICTURES) + 18] = 1; },
-         L"index out of range"},
+        {"string area past the end", [](Image& m) { m.put32(string_area_at, 0x7FFFFFF0); }, L"string area outside the file"},
+        {"odd string area", [](Image& m) { m.put32(string_area_at, m.word(string_area_at) + 1); }, L"string area outside the file"},
+        {"huge string count", [](Image& m) { m.put32(string_count_at, 0xFFFFFFFF); }, L"more strings"},
+        {"huge picture count", [](Image& m) { m.put32(picture_count_at, 0x40000000); }, L"more strings"},
+        {"unterminated string", unterminated_string, L"string past the end"},
+        {"root past the end", [](Image& m) { m.put32(root_at, 0x00FFFFF0); }, L"tree entry outside the file"},
+        {"misaligned root", [](Image& m) { m.put32(root_at, m.root() + 2); }, L"tree entry outside the file"},
+        {"tree cycle", [&](Image& m) { m.put32(a_entry + 4, m.root()); }, L"tree entry reached twice"},
+        {"entry is its own child", [](Image& m) { m.put32(m.root(), m.root()); }, L"tree entry reached twice"},
+        {"entry name above 64 KiB", [](Image& m) { m.put32(m.root() + 8, 0x10000); }, L"bad name of the tree entry"},
+        {"entry name odd", [](Image& m) { m.put32(m.root() + 8, m.word(m.root() + 8) + 1); }, L"bad name of the tree entry"},
+        {"falling bounds", [&](Image& m) { m.put16(a_node + 2, 0); }, L"bounds fall"},
+        {"odd bound", [&](Image& m) { m.put16(a_node, m.half(a_node) + 1); }, L"odd bound"},
+        {"arrays past the end", [&](Image& m) { m.put16(a_node + 12, 0xFFFE); }, L"records past the end"},
+        {"huge child count", [&](Image& m) { m.put16(a_node + 14, 0xFFFF); }, L"children past the end"},
+        {"child past the end", [&](Image& m) { m.put32(a_node + 16, 0x7FFFFFF0); }, L"node outside the file"},
+        {"misaligned child", [&](Image& m) { m.put32(a_node + 16, m.word(a_node + 16) + 2); }, L"node outside the file"},
+        {"node its own child", [&](Image& m) { m.put32(a_node + 16, a_node); }, L"node is its own descendant"},
+        {"child shared with the tree", [&](Image& m) { m.put32(a_node + 16, m.node()); }, L"node reached twice"},
+        {"record name past the end", [&](Image& m) { m.put16(a_node + m.half(a_node), 0xFFFE); }, L"bad record name"},
+        {"font index", [&](Image& m) { m.put32(a_record(m, FONTS) + 4, 1); }, L"index out of range"},
+        {"string index", [&](Image& m) { m.put16(a_record(m, STRINGS) + 2, 2); }, L"index out of range"},
+        {"picture index", [&](Image& m) { m.bytes[a_record(m, PICTURES) + 18] = 1; }, L"index out of range"},
     };
+    // clang-format on
     test::LogSwitch log(device);
     for (const Mutation& mutation : mutations) {
         SCOPED_TRACE(mutation.name);
