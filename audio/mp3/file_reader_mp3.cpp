@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "audio/graph/to_s32.h"
 #include "core/log/log.h"
@@ -11,10 +10,6 @@
 #include "core/text/text.h"
 
 namespace {
-
-s32 clamp_s32(s64 value) {
-    return s32(std::clamp<s64>(value, 0, std::numeric_limits<s32>::max()));
-}
 
 u32 big_endian(const u8* b) {
     return u32(b[0]) << 24 | u32(b[1]) << 16 | u32(b[2]) << 8 | u32(b[3]);
@@ -360,13 +355,13 @@ double FileReaderMP3::position_to_seconds(s32 position) {
 
 s32 FileReaderMP3::length() {
     Lock guard(lock_);
-    return clamp_s32(data_end_ - data_start_);
+    return count_to_s32(data_end_ - data_start_);
 }
 
 s32 FileReaderMP3::position() {
     Lock guard(lock_);
     s64 at = std::min(std::max(offset(), shown_), data_end_);
-    return clamp_s32(at - data_start_);
+    return count_to_s32(at - data_start_);
 }
 
 void FileReaderMP3::seek(s32 position) {
