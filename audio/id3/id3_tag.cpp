@@ -15,18 +15,6 @@ constexpr u32 padding_size = 1024;
 // damaged file never asks for more memory than the bytes that really came.
 constexpr u32 read_piece = 65536;
 
-u32 read_full(InputStream& in, void* destination, u32 n) {
-    u8* out = static_cast<u8*>(destination);
-    u32 total = 0;
-    while (total < n) {
-        u32 got = in.read(out + total, n - total);
-        if (got == 0)
-            break;
-        total += got;
-    }
-    return total;
-}
-
 bool write_full(OutputStream& out, const void* source, u32 n) {
     return n == 0 || out.write(source, n) == n;
 }

@@ -15,17 +15,6 @@ constexpr u32 scan_piece = 65536;
 // A page's header with the most lacing values.
 constexpr u32 max_page_header = page_header_size + 255;
 
-u32 read_full(SeekableInputStream& in, u8* out, u32 n) {
-    u32 total = 0;
-    while (total < n) {
-        const u32 got = in.read(out + total, n - total);
-        if (got == 0)
-            break;
-        total += got;
-    }
-    return total;
-}
-
 u32 le32(const u8* p) {
     return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24;
 }
