@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "audio/graph/to_s32.h"
+
 s32 AudioChunk::frame_bytes() const {
     if (channels <= 0 || bits <= 0)
         return 0;
@@ -14,7 +16,5 @@ s32 AudioChunk::frames() const {
     s32 per_frame = frame_bytes();
     if (per_frame == 0 || data.size() == 0)
         return 0;
-    u32 count = data.size() / u32(per_frame);
-    return count > u32(std::numeric_limits<s32>::max()) ? std::numeric_limits<s32>::max()
-                                                        : s32(count);
+    return to_s32(u64(data.size() / u32(per_frame)));
 }

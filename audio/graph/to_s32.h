@@ -24,3 +24,9 @@ inline s32 to_s32(double value) {
 inline s32 to_s32(u64 value) {
     return s32(std::min<u64>(value, 0x7FFFFFFF));
 }
+
+// A signed count (samples, bytes, bits a second) in an int32, from 0 to the
+// top: what lies below goes to 0, what lies above to the top.
+inline s32 count_to_s32(s64 value) {
+    return s32(std::clamp<s64>(value, 0, 0x7FFFFFFF));
+}

@@ -15,18 +15,6 @@ constexpr u32 padding_size = 1024;
 // damaged file never asks for more memory than the bytes that really came.
 constexpr u32 read_piece = 65536;
 
-u32 read_full(InputStream& in, void* destination, u32 n) {
-    u8* out = static_cast<u8*>(destination);
-    u32 total = 0;
-    while (total < n) {
-        u32 got = in.read(out + total, n - total);
-        if (got == 0)
-            break;
-        total += got;
-    }
-    return total;
-}
-
 bool write_full(OutputStream& out, const void* source, u32 n) {
     return n == 0 || out.write(source, n) == n;
 }
@@ -40,6 +28,10 @@ u32 syncsafe32(const u8* p) {
     return (u32(p[0] & 0x7F) << 21) | (u32(p[1] & 0x7F) << 14) | (u32(p[2] & 0x7F) << 7) |
            u32(p[3] & 0x7F);
 }
+
+constexpr u8 flag_footer = 0x10;
+// The flags read knows: unsynchronisation, extended header, experimental.
+constexpr u8 known_flags = 0xE0;
 
 // Undoes unsynchronisation: every FF 00 becomes FF.
 void resynchronise(std::vector<u8>& bytes) {
@@ -218,6 +210,16 @@ int decode_id3_text(const u8* bytes, int length, std::wstring& out) {
     return i;
 }
 
+u32 id3v2_tag_bytes(const u8 header[10]) {
+    const u8* h = header;
+    if (h[0] != 'I' || h[1] != 'D' || h[2] != '3' || h[3] == 0xFF || h[4] == 0xFF)
+        return 0;
+    if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
+        return 0;
+    const bool footer = h[3] >= 4 && (h[5] & flag_footer) != 0;
+    return 10 + syncsafe32(h + 6) + (footer ? 10 : 0);
+}
+
 // ---- ID3v2Tag ----
 
 u32 ID3v2Tag::read(InputStream& in) {
@@ -230,11 +232,9 @@ u32 ID3v2Tag::read(InputStream& in) {
     u8 h[10];
     if (read_full(in, h, 10) != 10)
         return 0;
-    if (h[0] != 'I' || h[1] != 'D' || h[2] != '3')
-        return 0;
-    if (h[3] == 0xFF || h[4] == 0xFF || (h[5] & 0x1F) != 0)
-        return 0;
-    if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
+    // A flag not known may change how the frames are stored: such a tag is
+    // not read (a footer is refused too, so the size never counts one).
+    if (id3v2_tag_bytes(h) == 0 || (h[5] & ~known_flags) != 0)
         return 0;
     const u32 tag_size = syncsafe32(h + 6);
     major_ = h[3];

@@ -39,6 +39,12 @@ class ID3Frame {
 // character 0. Returns the bytes consumed, the terminating 0 included.
 int decode_id3_text(const u8* bytes, int length, std::wstring& out);
 
+// The bytes of the whole ID3v2 tag whose header is these ten bytes: the header,
+// the size it declares and a version 2.4 footer; 0 when they are no ID3v2
+// header. Of the flags only the footer's is looked at: a tag with flags that
+// ID3v2Tag::read does not know is still passed over by its size.
+u32 id3v2_tag_bytes(const u8 header[10]);
+
 // An ID3v2 tag as the ordered list of its raw frames: read from a stream,
 // written new or in place (to the size it had), with text and picture frames.
 // Only the first frame of an id is ever found, replaced or removed.

@@ -3,33 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "audio/graph/to_s32.h"
+#include "audio/id3/id3_tag.h"
 #include "core/log/log.h"
 #include "core/system/host_error.h"
 #include "core/text/text.h"
 
 namespace {
 
-s32 clamp_s32(s64 value) {
-    return s32(std::clamp<s64>(value, 0, std::numeric_limits<s32>::max()));
-}
-
 u32 big_endian(const u8* b) {
     return u32(b[0]) << 24 | u32(b[1]) << 16 | u32(b[2]) << 8 | u32(b[3]);
-}
-
-// The bytes of an ID3v2 tag whose header is the ten bytes at b, header and
-// footer included; 0 when they are no tag header.
-s64 id3v2_tag_size(const u8* b) {
-    if (b[0] != 'I' || b[1] != 'D' || b[2] != '3' || b[3] == 0xFF || b[4] == 0xFF)
-        return 0;
-    if ((b[6] | b[7] | b[8] | b[9]) & 0x80)
-        return 0;
-    s64 body = s64(b[6]) << 21 | s64(b[7]) << 14 | s64(b[8]) << 7 | s64(b[9]);
-    bool footer = b[3] >= 4 && (b[5] & 0x10) != 0;
-    return 10 + body + (footer ? 10 : 0);
 }
 
 // The bytes of a layer III frame before its main data at most: the header, a
@@ -143,7 +127,7 @@ s64 FileReaderMP3::skip_id3v2_tags() {
         read_more();
         if (!ok_ || fill_ < 10)
             break;
-        s64 size = id3v2_tag_size(buffer_);
+        s64 size = id3v2_tag_bytes(buffer_);
         if (size == 0 || size > size_ - at)
             break;
         at += size;
@@ -360,13 +344,13 @@ double FileReaderMP3::position_to_seconds(s32 position) {
 
 s32 FileReaderMP3::length() {
     Lock guard(lock_);
-    return clamp_s32(data_end_ - data_start_);
+    return count_to_s32(data_end_ - data_start_);
 }
 
 s32 FileReaderMP3::position() {
     Lock guard(lock_);
     s64 at = std::min(std::max(offset(), shown_), data_end_);
-    return clamp_s32(at - data_start_);
+    return count_to_s32(at - data_start_);
 }
 
 void FileReaderMP3::seek(s32 position) {

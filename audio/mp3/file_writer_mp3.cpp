@@ -55,7 +55,7 @@ bool FileWriterMP3::is_ok() {
 
 bool FileWriterMP3::file_unlinked() {
     Lock guard(lock());
-    return file_ && file_->is_open() && !file_->is_linked();
+    return file_ && file_->lost_name();
 }
 
 bool FileWriterMP3::write_checked(const u8* bytes, u32 n, const char* where) {

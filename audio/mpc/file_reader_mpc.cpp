@@ -81,7 +81,7 @@ FileReaderMPC::FileReaderMPC(const std::wstring& path) : file_(path, FILE_READ) 
         return;
     }
     mpc_int64_t samples = mpc_streaminfo_get_length_samples(&info_);
-    length_ = s32(std::clamp<mpc_int64_t>(samples, 0, std::numeric_limits<s32>::max()));
+    length_ = count_to_s32(samples);
 }
 
 FileReaderMPC::~FileReaderMPC() {
@@ -111,7 +111,7 @@ bool FileReaderMPC::decode_more() {
         for (u32 i = 0; i < count; ++i)
             platform::write_sample16(bytes + 2 * i, mpc_sample_to_s16(samples_[i]));
         pending_ = AudioChunk(data, AudioFormat{channels, 16, s32(info_.sample_freq)});
-        position_ = s32(std::min<s64>(s64(position_) + frames, std::numeric_limits<s32>::max()));
+        position_ = count_to_s32(s64(position_) + frames);
         return true;
     }
     return false;

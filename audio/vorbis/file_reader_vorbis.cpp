@@ -61,10 +61,6 @@ bool stream_state_holds(const ogg_stream_state& os) {
     return held <= os.body_fill - os.body_returned;
 }
 
-s32 low_s32(ogg_int64_t value) {
-    return s32(std::clamp<ogg_int64_t>(value, 0, std::numeric_limits<s32>::max()));
-}
-
 }  // namespace
 
 FileReaderVorbis::FileReaderVorbis(const std::wstring& path) : file_(path, FILE_READ) {
@@ -90,7 +86,7 @@ FileReaderVorbis::FileReaderVorbis(const std::wstring& path) : file_(path, FILE_
     long bitrate = ov_time_total(&vf_, -1) > 0 ? ov_bitrate(&vf_, -1) : 0;
     if (bitrate <= 0)
         bitrate = info->bitrate_nominal;
-    bitrate_ = s32(std::clamp<long>(bitrate, 0, std::numeric_limits<s32>::max()));
+    bitrate_ = count_to_s32(bitrate);
 }
 
 FileReaderVorbis::~FileReaderVorbis() {
@@ -136,7 +132,7 @@ bool FileReaderVorbis::playable_locked() {
 
 bool FileReaderVorbis::is_eof() {
     Lock guard(lock_);
-    return !playable_locked() || low_s32(ov_pcm_tell(&vf_)) >= length_locked();
+    return !playable_locked() || count_to_s32(ov_pcm_tell(&vf_)) >= length_locked();
 }
 
 s32 FileReaderVorbis::seconds_to_position(double seconds) {
@@ -151,7 +147,7 @@ double FileReaderVorbis::position_to_seconds(s32 position) {
 }
 
 s32 FileReaderVorbis::length_locked() {
-    return info_ ? low_s32(ov_pcm_total(&vf_, -1)) : 0;
+    return info_ ? count_to_s32(ov_pcm_total(&vf_, -1)) : 0;
 }
 
 s32 FileReaderVorbis::length() {
@@ -161,7 +157,7 @@ s32 FileReaderVorbis::length() {
 
 s32 FileReaderVorbis::position() {
     Lock guard(lock_);
-    return info_ ? low_s32(ov_pcm_tell(&vf_)) : 0;
+    return info_ ? count_to_s32(ov_pcm_tell(&vf_)) : 0;
 }
 
 void FileReaderVorbis::seek(s32 position) {

@@ -14,5 +14,6 @@
 // join one page's header with another's body and corrupt memory. Only a file
 // laid out so is given to it to seek in.
 //
-// Reads the whole stream in pieces of bounded size; the position is moved.
+// Reads the stream once from its start, in pieces of bounded size; the
+// position is moved.
 bool ogg_pages_laid_out_cleanly(SeekableInputStream& in);

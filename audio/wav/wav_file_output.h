@@ -62,8 +62,8 @@ class WavFileOutput {
 
     // A header was written or read: sizes may be written into the file.
     bool has_file() const { return file_ != nullptr && has_header_; }
-    // The open file lost its last name (see File::is_linked).
-    bool file_unlinked() const { return file_ && file_->is_open() && !file_->is_linked(); }
+    // The open file lost its last name (see File::lost_name).
+    bool file_unlinked() const { return file_ && file_->lost_name(); }
     // Sample data in the file, in bytes: always whole units.
     u32 data_size() const { return header_.data_size; }
 

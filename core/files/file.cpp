@@ -86,6 +86,10 @@ bool File::is_linked() const {
     return file_.is_linked();
 }
 
+bool File::lost_name() const {
+    return file_.is_open() && !file_.is_linked();
+}
+
 bool File::flush() {
     return is_open() && file_.sync();
 }

@@ -45,6 +45,9 @@ class File : public SeekableInputStream, public SeekableOutputStream {
     [[nodiscard]] bool flush();
     // The open file still has a name on its volume (see HostFile::is_linked).
     bool is_linked() const;
+    // The file is open but has lost its last name: what is written to it
+    // reaches no file anyone can find. False for a file that is not open.
+    bool lost_name() const;
 
   private:
     platform::HostFile file_;

@@ -36,6 +36,10 @@ class SeekableInputStream : public InputStream {
     ~SeekableInputStream() = default;
 };
 
+// Reads until n bytes came or the stream gives no more (a stream may hand out
+// fewer than asked at a time); the bytes read.
+[[nodiscard]] u32 read_full(InputStream& in, void* destination, u32 n);
+
 class OutputStream {
   public:
     [[nodiscard]] virtual u32 write(const void* source, u32 n) = 0;

@@ -38,4 +38,24 @@ TEST(ToS32, CountsStopAtTheTop) {
     EXPECT_EQ(to_s32(~u64(0)), 0x7FFFFFFF);
 }
 
+TEST(ToS32, SignedCountsStayBetweenZeroAndTheTop) {
+    struct Case {
+        s64 value;
+        s32 expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0,                                  0},
+        {41,                                 41},
+        {0x7FFFFFFF,                         0x7FFFFFFF},
+        {s64(0x80000000),                    0x7FFFFFFF},   // beyond the top
+        {std::numeric_limits<s64>::max(),    0x7FFFFFFF},
+        {-1,                                 0},            // below 0
+        {-s64(0x80000000),                   0},
+        {std::numeric_limits<s64>::min(),    0},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(count_to_s32(c.value), c.expected) << c.value;
+}
+
 }  // namespace

@@ -317,6 +317,34 @@ TEST(ID3v2Tag, AcceptsOnlyAnId3v2Header) {
     }
 }
 
+// What a reader of the audio behind a tag passes over: the whole tag, whatever
+// its flags (read refuses the flags it does not know, see above).
+TEST(ID3v2Tag, MeasuresTheWholeTagWithItsFooterWhateverItsFlags) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        u32 size;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"plain",                             header(22),                        32},
+        {"the largest size",                  header(0x0FFFFFFF),                0x0FFFFFFF + 10},
+        {"version 4 with a footer",           header(22, 4, 0x10),               42},
+        {"version 3 has no footer",           header(22, 3, 0x10),               32},
+        {"flags read does not know",          header(22, 3, 0x0F),               32},
+        {"version 4, every flag",             header(22, 4, 0xFF),               42},
+        {"not ID3",                           "ID2" + header(22).substr(3),      0},
+        {"version 0xFF",                      header(22, 0xFF),                  0},
+        {"revision 0xFF",                     header(22, 3, 0, 0xFF),            0},
+        {"size byte 0x80",                    b("ID3\x03\0\0\0\0\x80\x16", 10), 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(id3v2_tag_bytes(reinterpret_cast<const u8*>(c.bytes.data())), c.size);
+    }
+}
+
 TEST(ID3v2Tag, ReadsFramesOnlyWithinTheDeclaredSize) {
     struct Case {
         const char* name;

@@ -226,6 +226,10 @@ TEST_F(FileReaderMP3Test, MeasuresAndHandsOutOnlyTheAudioBetweenTheTags) {
     const std::string too_large = std::string("ID3\x03\0\0\0\x3F\x7F\x7F", 10);
     const double frame_seconds = 1152.0 / 44100;
     const std::string two_tags = id3v2_tag(200) + id3v2_tag(3000) + std::string(300, '\0');
+    // Flags that the ID3 reader does not know do not keep the tag from being
+    // passed over by its size: its body is no audio.
+    std::string unknown_flags = fake_pair;
+    unknown_flags[5] = '\x0F';
     // An Info frame that counts four frames, then bit rates that change.
     const std::string info_file =
         information_frame(mpeg1_320k, "Info", 4) + frames(mpeg1_128k, 2) + frames(mpeg1_320k, 2);
@@ -239,6 +243,7 @@ TEST_F(FileReaderMP3Test, MeasuresAndHandsOutOnlyTheAudioBetweenTheTags) {
     const Case cases[] = {
         five("two frames of another stream in a tag", fake_pair, ""),
         five("two tags and padding", two_tags, ""),
+        five("a tag with flags the ID3 reader does not know", unknown_flags, ""),
         five("an ID3v1 tag at the end", "", id3v1),
         five("a tag larger than the file", too_large, ""),
         {"an Info frame's count, changing bit rates", info_file, info_lengths, 2 * 417 + 2 * 1044, 4 * frame_seconds},

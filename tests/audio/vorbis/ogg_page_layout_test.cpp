@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,47 @@ TEST(OggPageLayout, OnlyWholePagesOneBehindTheOtherCountAsClean) {
         SCOPED_TRACE(c.name);
         test::MemoryStream in(c.bytes);
         EXPECT_EQ(ogg_pages_laid_out_cleanly(in), c.clean);
+    }
+}
+
+// The check runs under the reader's lock while the player waits on it: every
+// byte is read once, however long the file, and a pattern is found wherever it
+// stands, also far into the file.
+TEST(OggPageLayout, ReadsALongFileOnceAndJudgesItsLastPages) {
+    const std::string mono = test::read_media("tone_long_44100.ogg");
+    const std::string stereo = test::read_media("tone_stereo_44100.ogg");
+    std::string chained;
+    while (chained.size() < 200000) chained += mono + stereo;
+    std::vector<size_t> starts;
+    for (size_t at = chained.find("OggS"); at != std::string::npos;
+         at = chained.find("OggS", at + 1))
+        starts.push_back(at);
+    // Patterns inside the pages around every place where a reader in pieces of
+    // a power of two might cut, and one in the last page.
+    std::vector<size_t> inside;
+    for (size_t cut = 4096; cut < chained.size(); cut *= 2)
+        for (size_t at = cut - 3; at <= cut + 1; ++at) inside.push_back(at);
+    inside.push_back((starts.back() + chained.size()) / 2);
+
+    test::MemoryStream clean(chained);
+    EXPECT_TRUE(ogg_pages_laid_out_cleanly(clean));
+    u64 read = 0;
+    for (u32 n : clean.reads) read += n;
+    EXPECT_LE(read, chained.size());
+
+    // A pattern that would touch a page's header or the next page's start is left out.
+    const auto near_a_header = [&](size_t at) {
+        return std::any_of(starts.begin(), starts.end(),
+                           [&](size_t start) { return start < at + 4 && at < start + 27 + 255; });
+    };
+    for (size_t at : inside) {
+        if (near_a_header(at))
+            continue;
+        SCOPED_TRACE(at);
+        std::string bytes = chained;
+        bytes.replace(at, 4, "OggS");
+        test::MemoryStream in(bytes);
+        EXPECT_FALSE(ogg_pages_laid_out_cleanly(in));
     }
 }
 

@@ -80,6 +80,18 @@ TEST_F(FileTest, AClosedFileAnswersZeroAndFalse) {
     EXPECT_FALSE(f.flush());
 }
 
+// A recording whose name another program removed goes on into a file no one
+// can find; the writers ask for that.
+TEST_F(FileTest, AnOpenFileLosesItsNameWhenItsLastNameIsRemoved) {
+    File f(L"\\My Documents\\rec.wav", FILE_CREATE);
+    ASSERT_TRUE(f.is_open());
+    EXPECT_FALSE(f.lost_name());
+    std::filesystem::remove(host("rec.wav"));
+    EXPECT_TRUE(f.lost_name());
+    File closed(L"\\My Documents\\missing.bin", FILE_READ);
+    EXPECT_FALSE(closed.lost_name()) << "a file not open has no name to lose";
+}
+
 TEST_F(FileTest, OnlyRegularFilesOpen) {
     std::filesystem::create_directories(host("folder"));
     EXPECT_FALSE(File(L"\\My Documents\\folder", FILE_READ).is_open());
